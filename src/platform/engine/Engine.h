@@ -1,0 +1,77 @@
+#pragma once
+// The engine: the frame loop and the services that scenes and game code reach through it.
+
+#include "platform/time/RoutineScheduler.h"
+#include "platform/time/Time.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class EngineSystem;
+class Scene;
+class SceneObject;
+
+/// One running instance of the engine layer. It is the current engine from construction to
+/// destruction, so behaviours, routines and the facades (Time, Store, Input, ...) reach it
+/// without being handed it. Tests make one per test; the game makes one per run.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    /* SERVICES */
+    Clock& GetClock() { return _clock; }
+    RoutineScheduler& Routines() { return _routines; }
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* FindSystem() const;
+
+    /* SCENES */
+    /// The scene that the game plays now.
+    Scene& ActiveScene() { return *_activeScene; }
+    /// Objects kept alive across scene loads live here.
+    Scene& PersistentScene() { return *_persistentScene; }
+    /// Moves a root object of the active scene into the persistent one.
+    void KeepAlive(SceneObject& root);
+    /// Replaces the active scene with an empty one of the given name, at once.
+    Scene& ReplaceActiveScene(std::string name);
+
+    /* FRAME LOOP */
+    /// One frame: input, fixed steps, updates, routines, after-frame updates, draw, then the
+    /// deferred destructions. `lastFrameSeconds` is the real duration of the previous frame.
+    void RunFrame(float lastFrameSeconds);
+    /// Runs the deferred destructions of both scenes now (tests use it outside a frame).
+    void FlushDestroyed();
+
+private:
+    template <class Call>
+    void ForEachScene(const Call& call);
+
+    Clock _clock;
+    RoutineScheduler _routines{_clock};
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::unique_ptr<Scene> _persistentScene;
+    std::unique_ptr<Scene> _activeScene;
+    Engine* _previous = nullptr;
+};
+
+template <class T>
+T* Engine::FindSystem() const {
+    for (const auto& system : _systems) {
+        if (auto* typed = dynamic_cast<T*>(system.get())) {
+            return typed;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace tw

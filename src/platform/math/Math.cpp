@@ -1,0 +1,93 @@
+#include "platform/math/Math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tw::Math {
+
+float Sin(float radians) { return std::sin(radians); }
+float Cos(float radians) { return std::cos(radians); }
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp(float value, float min, float max) { return std::max(min, std::min(value, max)); }
+
+float SqrMagnitude(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+
+Vec3 NormalizedOrZero(const Vec3& v, float epsilon) {
+    const float length = std::sqrt(SqrMagnitude(v));
+    if (length <= epsilon) {
+        return Vec3(0.0f);
+    }
+    return v / length;
+}
+
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    const Vec3 f = NormalizedOrZero(forward, 1e-12f);
+    if (f == Vec3(0.0f)) {
+        return Identity();
+    }
+    Vec3 right = glm::cross(up, f);
+    if (SqrMagnitude(right) < 1e-12f) {
+        // Looking straight up or down: any right axis perpendicular to forward serves.
+        right = glm::cross(Vec3(0.0f, 0.0f, 1.0f), f);
+        if (SqrMagnitude(right) < 1e-12f) {
+            right = Vec3(1.0f, 0.0f, 0.0f);
+        }
+    }
+    right = glm::normalize(right);
+    const Vec3 trueUp = glm::cross(f, right);
+    glm::mat3 basis(right, trueUp, f);
+    return glm::normalize(glm::quat_cast(basis));
+}
+
+Quat YawTowards(const Vec3& direction) {
+    return LookRotation(Vec3(direction.x, 0.0f, direction.z), Vec3(0.0f, 1.0f, 0.0f));
+}
+
+Quat Nlerp(const Quat& from, const Quat& to, float t) {
+    t = Clamp01(t);
+    Quat target = to;
+    if (glm::dot(from, to) < 0.0f) {
+        target = -to;
+    }
+    Quat blended(from.w + (target.w - from.w) * t, from.x + (target.x - from.x) * t,
+                 from.y + (target.y - from.y) * t, from.z + (target.z - from.z) * t);
+    const float length = std::sqrt(glm::dot(blended, blended));
+    if (length < 1e-12f) {
+        return Identity();
+    }
+    return blended / length;
+}
+
+Quat FromEulerDegrees(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    const Quat yaw = glm::angleAxis(r.y, Vec3(0.0f, 1.0f, 0.0f));
+    const Quat pitch = glm::angleAxis(r.x, Vec3(1.0f, 0.0f, 0.0f));
+    const Quat roll = glm::angleAxis(r.z, Vec3(0.0f, 0.0f, 1.0f));
+    return glm::normalize(yaw * pitch * roll);
+}
+
+Vec3 ToEulerDegrees(const Quat& q) {
+    // Inverse of yaw * pitch * roll.
+    const glm::mat3 m = glm::mat3_cast(q);
+    const float sinPitch = Clamp(-m[2][1], -1.0f, 1.0f);
+    const float pitch = std::asin(sinPitch);
+    float yaw = 0.0f;
+    float roll = 0.0f;
+    if (std::fabs(sinPitch) < 0.9999f) {
+        yaw = std::atan2(m[2][0], m[2][2]);
+        roll = std::atan2(m[0][1], m[1][1]);
+    } else {
+        yaw = std::atan2(-m[0][2], m[0][0]);
+    }
+    return glm::degrees(Vec3(pitch, yaw, roll));
+}
+
+std::string ToString(const Rgba& color) {
+    char text[96];
+    std::snprintf(text, sizeof text, "RGBA(%.3f, %.3f, %.3f, %.3f)", color.r, color.g, color.b, color.a);
+    return text;
+}
+
+}  // namespace tw::Math

@@ -1,0 +1,86 @@
+#pragma once
+// Behaviours: the script components that give scene objects their game logic.
+
+#include "platform/scene/Object.h"
+#include "platform/time/Routine.h"
+
+#include <functional>
+#include <string>
+
+namespace tw {
+
+class Collider;
+class SceneObject;
+
+/// A component attached to one scene object. The frame loop calls its lifecycle operations:
+/// Awake when it is created on an active object (or when its object first becomes active),
+/// OnEnable/OnDisable as it becomes active and enabled or stops being so, Start before its first
+/// update, Update every frame, LateUpdate after every frame, FixedUpdate every fixed step,
+/// OnDestroy when it goes, and the trigger calls when its object's collider meets a trigger.
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other);  // a clone: same settings, fresh life
+    Behaviour& operator=(const Behaviour&) = delete;
+    ~Behaviour() override;
+
+    /* OWNER */
+    SceneObject& GetSceneObject() const { return *_owner; }
+    bool HasOwner() const { return _owner != nullptr; }
+    std::string ObjectName() const override;
+
+    /* ENABLING */
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    /* ROUTINES */
+    /// Runs the routine at once up to its first wait; the frame loop resumes it afterwards.
+    /// It stops when stopped, when this behaviour is destroyed or its object deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    /// Calls `call` after `seconds` of game time, as a routine of this behaviour.
+    RoutineHandle Invoke(std::function<void()> call, float seconds);
+
+    /* LIFETIME */
+    /// Destroys this behaviour at the end of the frame.
+    void Destroy();
+
+protected:
+    /* LIFECYCLE, called by the frame loop */
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class PhysicsWorld;
+
+    void Attach(SceneObject& owner);
+    void RunAwake();
+    void RunEnable();
+    void RunDisable();
+    void RunStart();
+    void RunDestroy();
+
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _isEnabledState = false;  // OnEnable ran and OnDisable has not since
+    bool _started = false;
+    bool _destroyRequested = false;
+    bool _destroyed = false;
+};
+
+}  // namespace tw

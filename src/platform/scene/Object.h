@@ -1,0 +1,62 @@
+#pragma once
+// Identity of engine objects (scene objects and behaviours) and the weak handles that refer to them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+/// A slot in the object table and the generation that was live in it when the id was taken.
+struct ObjectId {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+
+    bool operator==(const ObjectId&) const = default;
+};
+
+/// Base of everything a weak handle can point at. Registers itself in the process-wide object
+/// table on construction and leaves it on destruction, so a handle can always tell whether its
+/// object still exists.
+class Object {
+public:
+    Object();
+    Object(const Object&);  // a copy is a new object with an identity of its own
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object();
+
+    ObjectId Id() const { return _id; }
+
+    /// The name the console prints for this object when it is a log line's context.
+    virtual std::string ObjectName() const = 0;
+
+    /// The live object of an id, or null once it has been destroyed.
+    static Object* Find(ObjectId id);
+
+private:
+    ObjectId _id;
+};
+
+/// A weak, generation-checked handle. It reads as empty once its object is destroyed, so "has it
+/// been destroyed?" is always answerable and never a dangling pointer.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : _id(object != nullptr ? object->Id() : ObjectId{}) {}
+
+    T* Get() const { return static_cast<T*>(Object::Find(_id)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    ObjectId Id() const { return _id; }
+    bool operator==(const Ref& other) const { return _id == other._id; }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    ObjectId _id;
+};
+
+}  // namespace tw

@@ -1,0 +1,242 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+namespace tw {
+
+Scene::Scene(std::string name, bool isLive) : _name(std::move(name)), _isLive(isLive) {}
+
+Scene::~Scene() {
+    // Unloading: every behaviour is disabled and destroyed, roots in order.
+    _behaviours.clear();
+    while (!_roots.empty()) {
+        DestroyNow(*_roots.front());
+    }
+}
+
+/* OBJECTS */
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    return Adopt(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    SceneObject& adopted = *object;
+    adopted.SetSceneRecursive(this);
+    adopted._parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(std::move(object));
+    } else {
+        _roots.push_back(std::move(object));
+    }
+    adopted._worldDirty = false;
+    adopted.MarkWorldDirty();
+    // Work out the activity of the new hierarchy without running callbacks, then wake it.
+    struct Flags {
+        static void Apply(SceneObject& o, bool parentActive) {
+            o._activeInHierarchy = parentActive && o._activeSelf;
+            for (auto& child : o._children) {
+                Apply(*child, o._activeInHierarchy);
+            }
+        }
+    };
+    Flags::Apply(adopted, parent == nullptr || parent->ActiveInHierarchy());
+    if (_isLive) {
+        WakeHierarchy(adopted);
+    }
+    return adopted;
+}
+
+void Scene::WakeHierarchy(SceneObject& object) {
+    if (!object._activeInHierarchy) {
+        return;
+    }
+    Ref<SceneObject> alive(&object);
+    for (std::size_t i = 0; i < object._behaviours.size() && alive; ++i) {
+        Behaviour& behaviour = *object._behaviours[i];
+        behaviour.RunAwake();
+        behaviour.RunEnable();
+    }
+    for (std::size_t i = 0; alive && i < object._children.size(); ++i) {
+        WakeHierarchy(*object._children[i]);
+    }
+}
+
+void Scene::MoveTo(SceneObject& root, Scene& destination) {
+    if (root.Parent() != nullptr || root.GetScene() != this || &destination == this) {
+        return;
+    }
+    std::unique_ptr<SceneObject> taken = TakeRoot(root);
+    root.SetSceneRecursive(&destination);
+    destination._roots.push_back(std::move(taken));
+    // Behaviours follow their objects into the other scene's update lists.
+    std::vector<Behaviour*> moved;
+    for (Behaviour* behaviour : _behaviours) {
+        if (behaviour->_owner == &root || behaviour->_owner->IsChildOf(root)) {
+            moved.push_back(behaviour);
+        }
+    }
+    std::erase_if(_behaviours, [&moved](Behaviour* b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
+    destination._behaviours.insert(destination._behaviours.end(), moved.begin(), moved.end());
+    for (Behaviour* behaviour : moved) {
+        if (!behaviour->_started) {
+            destination._pendingStart.emplace_back(behaviour);
+        }
+    }
+}
+
+SceneObject* Scene::FindRoot(std::string_view name) const {
+    for (const auto& root : _roots) {
+        if (root->Name() == name) {
+            return root.get();
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
+    auto it = std::find_if(_roots.begin(), _roots.end(), [&object](const auto& root) { return root.get() == &object; });
+    if (it == _roots.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> taken = std::move(*it);
+    _roots.erase(it);
+    return taken;
+}
+
+void Scene::AddRoot(std::unique_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
+
+void Scene::Register(Behaviour& behaviour) {
+    if (!_isLive) {
+        return;
+    }
+    _behaviours.push_back(&behaviour);
+    _pendingStart.emplace_back(&behaviour);
+}
+
+/* DESTRUCTION */
+
+void Scene::Destroy(SceneObject& object) {
+    if (object._destroyRequested) {
+        return;
+    }
+    object._destroyRequested = true;
+    _objectsToDestroy.emplace_back(&object);
+}
+
+void Scene::Destroy(Behaviour& behaviour) {
+    if (behaviour._destroyRequested) {
+        return;
+    }
+    behaviour._destroyRequested = true;
+    _behavioursToDestroy.emplace_back(&behaviour);
+}
+
+void Scene::FlushDestroyed() {
+    // Destroy callbacks may ask for more destruction; keep going until nothing is left. Every
+    // callback runs before anything is freed, and the update list forgets the behaviours before
+    // their memory goes.
+    while (!_objectsToDestroy.empty() || !_behavioursToDestroy.empty()) {
+        std::vector<Ref<Behaviour>> behaviours;
+        behaviours.swap(_behavioursToDestroy);
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(_objectsToDestroy);
+        for (const Ref<Behaviour>& ref : behaviours) {
+            if (Behaviour* behaviour = ref.Get()) {
+                behaviour->RunDestroy();
+            }
+        }
+        for (const Ref<SceneObject>& ref : objects) {
+            if (SceneObject* object = ref.Get()) {
+                TearDown(*object);
+            }
+        }
+        std::erase_if(_behaviours, [](Behaviour* b) { return b->_destroyed; });
+        std::erase_if(_pendingStart, [](const Ref<Behaviour>& ref) { return !ref || ref->_destroyed; });
+        for (const Ref<Behaviour>& ref : behaviours) {
+            if (Behaviour* behaviour = ref.Get()) {
+                RemoveFromOwner(*behaviour);
+            }
+        }
+        for (const Ref<SceneObject>& ref : objects) {
+            if (SceneObject* object = ref.Get()) {
+                std::unique_ptr<SceneObject> owned = object->DetachFromParent();
+            }
+        }
+    }
+}
+
+void Scene::TearDown(SceneObject& object) {
+    for (std::size_t i = 0; i < object._behaviours.size(); ++i) {
+        object._behaviours[i]->RunDestroy();
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        TearDown(*object._children[i]);
+    }
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    TearDown(object);
+    std::unique_ptr<SceneObject> owned = object.DetachFromParent();
+    // `owned` deletes the hierarchy here; the object table forgets every id in it.
+}
+
+void Scene::RemoveFromOwner(Behaviour& behaviour) {
+    SceneObject& owner = *behaviour._owner;
+    auto it = std::find_if(owner._behaviours.begin(), owner._behaviours.end(),
+                           [&behaviour](const auto& b) { return b.get() == &behaviour; });
+    if (it != owner._behaviours.end()) {
+        owner._behaviours.erase(it);
+    }
+}
+
+/* FRAME PHASES */
+
+void Scene::RunStarts() {
+    // Starts may create objects whose behaviours start in this same pass; behaviours that are
+    // not active and enabled yet wait for a later pass.
+    std::vector<Ref<Behaviour>> waiting;
+    while (!_pendingStart.empty()) {
+        std::vector<Ref<Behaviour>> pending;
+        pending.swap(_pendingStart);
+        for (const Ref<Behaviour>& ref : pending) {
+            Behaviour* behaviour = ref.Get();
+            if (behaviour == nullptr || behaviour->_started || behaviour->_destroyed) {
+                continue;
+            }
+            if (behaviour->IsActiveAndEnabled()) {
+                behaviour->RunStart();
+            } else {
+                waiting.push_back(ref);
+            }
+        }
+    }
+    _pendingStart.swap(waiting);
+}
+
+template <class Call>
+void Scene::ForEachLive(const Call& call) {
+    // Behaviours added during the pass wait for the next one; destroyed ones stay in the list
+    // (inert) until the end of the frame.
+    const std::size_t count = _behaviours.size();
+    for (std::size_t i = 0; i < count && i < _behaviours.size(); ++i) {
+        Behaviour* behaviour = _behaviours[i];
+        if (behaviour->_started && !behaviour->_destroyRequested && behaviour->IsActiveAndEnabled()) {
+            call(*behaviour);
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachLive([](Behaviour& b) { b.FixedUpdate(); });
+}
+
+void Scene::RunUpdate() {
+    ForEachLive([](Behaviour& b) { b.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachLive([](Behaviour& b) { b.LateUpdate(); });
+}
+
+}  // namespace tw

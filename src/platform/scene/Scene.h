@@ -1,0 +1,103 @@
+#pragma once
+// A scene: the root objects of one hierarchy and the machinery that runs their behaviours.
+
+#include "platform/scene/SceneObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+/// Holds root scene objects, runs the lifecycle of their behaviours and defers destruction to
+/// a safe point at the end of the frame. A scene that is not live (the store of loaded
+/// templates) holds objects whose behaviours never run.
+class Scene {
+public:
+    Scene(std::string name, bool isLive);
+    ~Scene();
+
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    bool IsLive() const { return _isLive; }
+
+    /* OBJECTS */
+    /// Creates an empty, active scene object at the world origin, under `parent` or at the root.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Takes a detached hierarchy into this scene under `parent` (null: the root). Its behaviours
+    /// wake up if the scene is live and the hierarchy is active.
+    SceneObject& Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
+    /// Moves a root object and everything below it into another scene.
+    void MoveTo(SceneObject& root, Scene& destination);
+    std::size_t RootCount() const { return _roots.size(); }
+    SceneObject* Root(std::size_t index) const { return _roots[index].get(); }
+    /// The first root object of that name, or null.
+    SceneObject* FindRoot(std::string_view name) const;
+
+    /// The first T of the scene (active objects only), roots in order, depth-first below each.
+    template <class T>
+    T* FindFirst() const;
+    template <class T>
+    std::vector<T*> FindAll() const;
+
+    /* DESTRUCTION */
+    /// Destroys the object and everything below it at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Behaviour& behaviour);
+    /// Runs the deferred destructions now. The frame loop calls it at the end of every frame.
+    void FlushDestroyed();
+
+    /* FRAME PHASES, called by the frame loop */
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    std::size_t LiveBehaviourCount() const { return _behaviours.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+
+    void Register(Behaviour& behaviour);
+    void WakeHierarchy(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void RemoveFromOwner(Behaviour& behaviour);
+    void TearDown(SceneObject& object);
+    std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
+    void AddRoot(std::unique_ptr<SceneObject> object);
+    template <class Call>
+    void ForEachLive(const Call& call);
+
+    std::string _name;
+    bool _isLive;
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<Behaviour*> _behaviours;
+    std::vector<Ref<Behaviour>> _pendingStart;
+    std::vector<Ref<SceneObject>> _objectsToDestroy;
+    std::vector<Ref<Behaviour>> _behavioursToDestroy;
+    int _iterating = 0;
+};
+
+template <class T>
+T* Scene::FindFirst() const {
+    for (const auto& root : _roots) {
+        if (T* found = root->GetBehaviourInChildren<T>()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindAll() const {
+    std::vector<T*> found;
+    for (const auto& root : _roots) {
+        std::vector<T*> below = root->GetBehavioursInChildren<T>();
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+}  // namespace tw

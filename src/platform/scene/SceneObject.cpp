@@ -1,0 +1,295 @@
+#include "platform/scene/SceneObject.h"
+
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace tw {
+
+SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    // Children first, then our own behaviours: each is gone before what owns it.
+    _children.clear();
+    _behaviours.clear();
+}
+
+/* ACTIVATION */
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    _activeSelf = active;
+    PropagateActivation(_parent == nullptr || _parent->_activeInHierarchy);
+}
+
+namespace {
+
+void CollectActivationChanges(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed,
+                              bool (*apply)(SceneObject&, bool)) {
+    if (!apply(object, parentActive)) {
+        return;
+    }
+    changed.push_back(&object);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        CollectActivationChanges(*object.Child(i), object.ActiveInHierarchy(), changed, apply);
+    }
+}
+
+}  // namespace
+
+void SceneObject::PropagateActivation(bool parentActive) {
+    // First every flag of the subtree, then the calls, so that a behaviour woken by the change
+    // already sees the whole hierarchy in its new state.
+    std::vector<SceneObject*> changed;
+    CollectActivationChanges(*this, parentActive, changed, [](SceneObject& object, bool active) {
+        const bool now = active && object._activeSelf;
+        if (now == object._activeInHierarchy) {
+            return false;
+        }
+        object._activeInHierarchy = now;
+        return true;
+    });
+    if (_scene == nullptr || !_scene->IsLive()) {
+        return;
+    }
+    std::vector<Ref<SceneObject>> refs(changed.begin(), changed.end());
+    for (const Ref<SceneObject>& ref : refs) {
+        SceneObject* object = ref.Get();
+        if (object == nullptr) {
+            continue;
+        }
+        for (std::size_t i = 0; i < object->_behaviours.size(); ++i) {
+            Behaviour& behaviour = *object->_behaviours[i];
+            if (object->_activeInHierarchy) {
+                behaviour.RunAwake();
+                behaviour.RunEnable();
+            } else {
+                behaviour.RunDisable();
+                behaviour.StopAllRoutines();
+            }
+        }
+    }
+}
+
+/* HIERARCHY */
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+    if (_parent == nullptr) {
+        return _scene != nullptr ? _scene->TakeRoot(*this) : nullptr;
+    }
+    auto& siblings = _parent->_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    siblings.erase(it);
+    _parent = nullptr;
+    return self;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == _parent || parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
+        return;
+    }
+    const Mat4 world = LocalToWorld();
+    const Quat worldRotation = Rotation();
+    Scene* scene = parent != nullptr ? parent->_scene : _scene;
+    std::unique_ptr<SceneObject> self = DetachFromParent();
+    if (!self) {
+        return;  // a detached object is parented by Scene::Adopt
+    }
+    _parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(std::move(self));
+    } else {
+        scene->AddRoot(std::move(self));
+    }
+    if (_scene != scene) {
+        SetSceneRecursive(scene);
+    }
+    if (keepWorldPose) {
+        const Mat4 parentWorld = parent != nullptr ? parent->LocalToWorld() : Mat4(1.0f);
+        const Quat parentRotation = parent != nullptr ? parent->Rotation() : Math::Identity();
+        const Vec3 worldScale(glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2])));
+        const Vec3 parentScale(glm::length(Vec3(parentWorld[0])), glm::length(Vec3(parentWorld[1])),
+                               glm::length(Vec3(parentWorld[2])));
+        _localPosition = Vec3(glm::inverse(parentWorld) * Vec4(Vec3(world[3]), 1.0f));
+        _localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
+        _localScale = worldScale / parentScale;
+    }
+    MarkWorldDirty();
+    PropagateActivation(parent == nullptr || parent->_activeInHierarchy);
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+    _scene = scene;
+    for (auto& child : _children) {
+        child->SetSceneRecursive(scene);
+    }
+}
+
+SceneObject* SceneObject::FindChild(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (const auto& child : current->_children) {
+            if (child->_name == name) {
+                next = child.get();
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* object = _parent; object != nullptr; object = object->_parent) {
+        if (object == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SceneObject& SceneObject::Root() {
+    SceneObject* object = this;
+    while (object->_parent != nullptr) {
+        object = object->_parent;
+    }
+    return *object;
+}
+
+std::string SceneObject::Path() const {
+    return _parent == nullptr ? _name : _parent->Path() + "/" + _name;
+}
+
+/* TRANSFORM */
+
+void SceneObject::MarkWorldDirty() {
+    // A dirty object has only dirty descendants, so the walk can stop at the first dirty one.
+    if (_worldDirty) {
+        return;
+    }
+    _worldDirty = true;
+    for (auto& child : _children) {
+        child->MarkWorldDirty();
+    }
+}
+
+void SceneObject::UpdateWorld() const {
+    if (!_worldDirty) {
+        return;
+    }
+    Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
+    local = glm::scale(local, _localScale);
+    if (_parent != nullptr) {
+        _localToWorld = _parent->LocalToWorld() * local;
+        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+    } else {
+        _localToWorld = local;
+        _worldRotation = _localRotation;
+    }
+    _worldDirty = false;
+}
+
+void SceneObject::SetLocalPosition(const Vec3& position) {
+    _localPosition = position;
+    _worldDirty = false;  // force the walk: this object and all below
+    MarkWorldDirty();
+}
+
+void SceneObject::SetLocalRotation(const Quat& rotation) {
+    _localRotation = rotation;
+    _worldDirty = false;
+    MarkWorldDirty();
+}
+
+void SceneObject::SetLocalScale(const Vec3& scale) {
+    _localScale = scale;
+    _worldDirty = false;
+    MarkWorldDirty();
+}
+
+void SceneObject::SetLocalPose(const Vec3& position, const Quat& rotation) {
+    _localPosition = position;
+    _localRotation = rotation;
+    _worldDirty = false;
+    MarkWorldDirty();
+}
+
+const Mat4& SceneObject::LocalToWorld() const {
+    UpdateWorld();
+    return _localToWorld;
+}
+
+Vec3 SceneObject::Position() const {
+    if (_parent == nullptr) {
+        return _localPosition;
+    }
+    return Vec3(LocalToWorld()[3]);
+}
+
+Quat SceneObject::Rotation() const {
+    if (_parent == nullptr) {
+        return _localRotation;
+    }
+    UpdateWorld();
+    return _worldRotation;
+}
+
+void SceneObject::SetPosition(const Vec3& position) {
+    if (_parent == nullptr) {
+        SetLocalPosition(position);
+        return;
+    }
+    SetLocalPosition(Vec3(glm::inverse(_parent->LocalToWorld()) * Vec4(position, 1.0f)));
+}
+
+void SceneObject::SetRotation(const Quat& rotation) {
+    if (_parent == nullptr) {
+        SetLocalRotation(rotation);
+        return;
+    }
+    SetLocalRotation(glm::normalize(glm::inverse(_parent->Rotation()) * rotation));
+}
+
+void SceneObject::SetPose(const Vec3& position, const Quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vec3 SceneObject::Forward() const { return Rotation() * Vec3(0.0f, 0.0f, 1.0f); }
+Vec3 SceneObject::Right() const { return Rotation() * Vec3(1.0f, 0.0f, 0.0f); }
+Vec3 SceneObject::Up() const { return Rotation() * Vec3(0.0f, 1.0f, 0.0f); }
+
+void SceneObject::SetForward(const Vec3& direction) { SetRotation(Math::LookRotation(direction)); }
+
+void SceneObject::RotateLocal(const Vec3& axis, float degrees) {
+    SetLocalRotation(glm::normalize(_localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis))));
+}
+
+/* BEHAVIOURS */
+
+Behaviour* SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+    Behaviour* added = behaviour.get();
+    _behaviours.push_back(std::move(behaviour));
+    added->Attach(*this);
+    if (_scene != nullptr && _scene->IsLive() && _activeInHierarchy) {
+        Ref<Behaviour> alive(added);
+        added->RunAwake();
+        if (alive) {
+            added->RunEnable();
+        }
+    }
+    return added;
+}
+
+}  // namespace tw

@@ -1,0 +1,225 @@
+#include "platform/engine/Engine.h"
+#include "platform/scene/Scene.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/epsilon.hpp>
+
+#include <string>
+#include <vector>
+
+namespace tw {
+namespace {
+
+std::vector<std::string> g_calls;
+
+/// Records every lifecycle call it receives, with its object's name.
+class Recorder : public Behaviour {
+public:
+    std::string Tag() const { return GetSceneObject().Name(); }
+
+protected:
+    void Awake() override { g_calls.push_back("awake " + Tag()); }
+    void OnEnable() override { g_calls.push_back("enable " + Tag()); }
+    void Start() override { g_calls.push_back("start " + Tag()); }
+    void Update() override { g_calls.push_back("update " + Tag()); }
+    void LateUpdate() override { g_calls.push_back("late " + Tag()); }
+    void FixedUpdate() override { g_calls.push_back("fixed " + Tag()); }
+    void OnDisable() override { g_calls.push_back("disable " + Tag()); }
+    void OnDestroy() override { g_calls.push_back("destroy " + Tag()); }
+};
+
+class Marker : public Behaviour {};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    Scene& scene() { return engine.ActiveScene(); }
+    Engine engine;
+};
+
+void ExpectNear(const Vec3& actual, const Vec3& expected) {
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, 1e-5f)))
+        << "(" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+}
+
+TEST_F(SceneTest, LifecycleRunsInOrderAcrossFrames) {
+    SceneObject& object = scene().CreateObject("A");
+    object.AddBehaviour<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake A", "enable A"}));
+
+    engine.RunFrame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake A", "enable A", "start A", "fixed A", "update A", "late A"}));
+
+    g_calls.clear();
+    object.SetActive(false);
+    object.SetActive(true);
+    scene().Destroy(object);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"disable A", "enable A"}));
+    engine.RunFrame(0.01f);  // no fixed step due yet; destroyed at the end of the frame
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"disable A", "enable A", "update A", "late A", "disable A",
+                                                  "destroy A"}));
+}
+
+TEST_F(SceneTest, InactiveObjectWakesOnlyWhenActivated) {
+    SceneObject& parent = scene().CreateObject("P");
+    SceneObject& child = scene().CreateObject("C", &parent);
+    parent.SetActive(false);
+    child.AddBehaviour<Recorder>();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake C", "enable C"}));
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls.at(2), "start C");
+}
+
+TEST_F(SceneTest, DisabledBehaviourIsNotUpdatedButStartsWhenEnabled) {
+    SceneObject& object = scene().CreateObject("A");
+    Recorder* recorder = object.AddBehaviour<Recorder>();
+    recorder->SetEnabled(false);
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake A", "enable A", "disable A"}));
+    recorder->SetEnabled(true);
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake A", "enable A", "disable A", "enable A", "start A",
+                                                  "fixed A", "update A", "late A"}));
+}
+
+TEST_F(SceneTest, SearchesSeeOnlyActiveObjectsDepthFirstInStoredOrder) {
+    SceneObject& root = scene().CreateObject("root");
+    SceneObject& a = scene().CreateObject("a", &root);
+    SceneObject& a1 = scene().CreateObject("a1", &a);
+    SceneObject& b = scene().CreateObject("b", &root);
+    SceneObject& hidden = scene().CreateObject("hidden", &root);
+    Marker* ma1 = a1.AddBehaviour<Marker>();
+    Marker* mb = b.AddBehaviour<Marker>();
+    Marker* ma = a.AddBehaviour<Marker>();
+    hidden.AddBehaviour<Marker>();
+    hidden.SetActive(false);
+
+    EXPECT_EQ(root.GetBehavioursInChildren<Marker>(), (std::vector<Marker*>{ma, ma1, mb}));
+    EXPECT_EQ(root.GetBehaviourInChildren<Marker>(), ma);
+    EXPECT_EQ(root.GetBehavioursInChildren<Marker>(true).size(), 4u);
+    EXPECT_EQ(a1.GetBehaviourInParent<Marker>(), ma1);
+    EXPECT_EQ(scene().FindFirst<Marker>(), ma);
+
+    a.SetActive(false);
+    EXPECT_EQ(root.GetBehavioursInChildren<Marker>(), (std::vector<Marker*>{mb}));
+    EXPECT_EQ(a1.GetBehaviourInParent<Marker>(), nullptr);
+}
+
+TEST_F(SceneTest, HandlesReadEmptyOnceTheObjectIsDestroyed) {
+    SceneObject& parent = scene().CreateObject("P");
+    SceneObject& child = scene().CreateObject("C", &parent);
+    Marker* marker = child.AddBehaviour<Marker>();
+    Ref<SceneObject> parentRef(&parent);
+    Ref<SceneObject> childRef(&child);
+    Ref<Marker> markerRef(marker);
+
+    scene().Destroy(parent);
+    EXPECT_TRUE(childRef) << "destruction waits for the end of the frame";
+    engine.RunFrame(0.01f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(markerRef);
+    EXPECT_EQ(scene().RootCount(), 0u);
+
+    // A new object may reuse the slot; the old handle must not see it.
+    SceneObject& reused = scene().CreateObject("new");
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(Ref<SceneObject>(&reused));
+}
+
+TEST_F(SceneTest, DestroyedBehaviourLeavesItsObject) {
+    SceneObject& object = scene().CreateObject("A");
+    Recorder* recorder = object.AddBehaviour<Recorder>();
+    Ref<Recorder> ref(recorder);
+    engine.RunFrame(0.01f);
+    recorder->Destroy();
+    engine.RunFrame(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(object.BehaviourCount(), 0u);
+    EXPECT_EQ(g_calls.back(), "destroy A");
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPose) {
+    SceneObject& parent = scene().CreateObject("P");
+    parent.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    parent.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0.0f, 1.0f, 0.0f)));
+    SceneObject& object = scene().CreateObject("O");
+    object.SetPosition({5.0f, 0.0f, 0.0f});
+
+    object.SetParent(&parent);
+    ExpectNear(object.Position(), {5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(object.Parent(), &parent);
+    EXPECT_EQ(scene().RootCount(), 1u);
+    ExpectNear(object.Forward(), {0.0f, 0.0f, 1.0f});
+
+    parent.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    // The child's local offset (3, -2, 4) turned 90° about y now lands at (4, -2, -3).
+    ExpectNear(object.LocalPosition(), {3.0f, -2.0f, 4.0f});
+    ExpectNear(object.Position(), {4.0f, -2.0f, -3.0f});
+
+    object.SetParent(nullptr);
+    ExpectNear(object.Position(), {4.0f, -2.0f, -3.0f});
+    EXPECT_EQ(scene().RootCount(), 2u);
+}
+
+TEST_F(SceneTest, WorldPoseFollowsChangesUpTheChain) {
+    SceneObject& a = scene().CreateObject("a");
+    SceneObject& b = scene().CreateObject("b", &a);
+    SceneObject& c = scene().CreateObject("c", &b);
+    c.SetLocalPosition({0.0f, 0.0f, 1.0f});
+    ExpectNear(c.Position(), {0.0f, 0.0f, 1.0f});
+    b.SetLocalPosition({0.0f, 1.0f, 0.0f});
+    ExpectNear(c.Position(), {0.0f, 1.0f, 1.0f});
+    a.SetLocalScale({2.0f, 2.0f, 2.0f});
+    ExpectNear(c.Position(), {0.0f, 2.0f, 2.0f});
+    a.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), Vec3(0.0f, 1.0f, 0.0f)));
+    ExpectNear(c.Position(), {0.0f, 2.0f, -2.0f});
+    c.SetPosition({1.0f, 1.0f, 1.0f});
+    ExpectNear(c.Position(), {1.0f, 1.0f, 1.0f});
+}
+
+TEST_F(SceneTest, KeepAliveSurvivesASceneReplacement) {
+    SceneObject& kept = scene().CreateObject("kept");
+    kept.AddBehaviour<Recorder>();
+    SceneObject& dropped = scene().CreateObject("dropped");
+    dropped.AddBehaviour<Recorder>();
+    engine.KeepAlive(kept);
+    Ref<SceneObject> keptRef(&kept);
+    Ref<SceneObject> droppedRef(&dropped);
+    g_calls.clear();
+
+    engine.ReplaceActiveScene("Next");
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(droppedRef);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"disable dropped", "destroy dropped"}));
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(g_calls.back(), "late kept");
+}
+
+TEST_F(SceneTest, ObjectsCreatedDuringUpdateStartNextFrame) {
+    class Spawner : public Behaviour {
+    protected:
+        void Update() override {
+            if (!_spawned) {
+                _spawned = true;
+                GetSceneObject().GetScene()->CreateObject("spawned").AddBehaviour<Recorder>();
+            }
+        }
+        bool _spawned = false;
+    };
+    scene().CreateObject("S").AddBehaviour<Spawner>();
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake spawned", "enable spawned"}));
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake spawned", "enable spawned", "start spawned",
+                                                  "fixed spawned", "update spawned", "late spawned"}));
+}
+
+}  // namespace
+}  // namespace tw
