@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -11,8 +13,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine()
-    : _persistentScene(std::make_unique<Scene>("Persistent", true)),
+Engine::Engine(const std::filesystem::path& dataDir)
+    : _assets(std::make_unique<AssetDatabase>(dataDir)),
+      _persistentScene(std::make_unique<Scene>("Persistent", true)),
       _activeScene(std::make_unique<Scene>("Untitled", true)),
       _previous(g_current) {
     g_current = this;
@@ -23,6 +26,7 @@ Engine::~Engine() {
     _activeScene.reset();
     _persistentScene.reset();
     _systems.clear();
+    _assets.reset();
     Log::Flush();
     g_current = _previous;
 }
@@ -46,6 +50,32 @@ Scene& Engine::ReplaceActiveScene(std::string name) {
     _activeScene.reset();
     _activeScene = std::make_unique<Scene>(std::move(name), true);
     return *_activeScene;
+}
+
+bool Engine::HasScene(const std::string& name) const {
+    LoadErrors ignored;
+    return !name.empty() && _assets->Resolve("scenes/" + name + ".json", ignored).has_value();
+}
+
+bool Engine::LoadScene(const std::string& name, LoadErrors& errors) {
+    const std::string file = "scenes/" + name + ".json";
+    std::optional<Json> json = _assets->ReadJson(file, errors);
+    if (!json) {
+        return false;
+    }
+    if (!json->is_object() || !json->contains("objects")) {
+        errors.Add(file, "", "a scene {\"objects\": [...]}");
+        return false;
+    }
+    std::vector<SceneObject*> prototypes = _assets->LoadPrototypes((*json)["objects"], file, "/objects", errors);
+    if (!errors.Empty()) {
+        return false;
+    }
+    ReplaceActiveScene(name);
+    for (SceneObject* prototype : prototypes) {
+        Instantiate(*prototype);
+    }
+    return true;
 }
 
 template <class Call>
@@ -77,6 +107,14 @@ void Engine::RunFrame(float lastFrameSeconds) {
         system->EndFrame();
     }
     FlushDestroyed();
+    if (!_pendingScene.empty()) {
+        const std::string name = std::exchange(_pendingScene, {});
+        LoadErrors errors;
+        if (!LoadScene(name, errors)) {
+            Log::Error("Cannot load the scene \"" + name + "\"");
+            errors.LogAll();
+        }
+    }
     Log::Flush();
 }
 

@@ -4,13 +4,16 @@
 #include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace tw {
 
+class AssetDatabase;
 class EngineSystem;
+class LoadErrors;
 class Scene;
 class SceneObject;
 
@@ -19,7 +22,8 @@ class SceneObject;
 /// without being handed it. Tests make one per test; the game makes one per run.
 class Engine {
 public:
-    Engine();
+    /// An engine whose assets come from `dataDir`.
+    explicit Engine(const std::filesystem::path& dataDir = ".");
     ~Engine();
 
     Engine(const Engine&) = delete;
@@ -31,6 +35,7 @@ public:
     /* SERVICES */
     Clock& GetClock() { return _clock; }
     RoutineScheduler& Routines() { return _routines; }
+    AssetDatabase& Assets() { return *_assets; }
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     T* FindSystem() const;
@@ -44,6 +49,13 @@ public:
     void KeepAlive(SceneObject& root);
     /// Replaces the active scene with an empty one of the given name, at once.
     Scene& ReplaceActiveScene(std::string name);
+    /// Whether the data folder has a scene of that name ("scenes/NAME.json").
+    bool HasScene(const std::string& name) const;
+    /// Replaces the active scene with the named scene file, at once. On a bad file the errors
+    /// are filled and the active scene stays as it was.
+    bool LoadScene(const std::string& name, LoadErrors& errors);
+    /// Loads the named scene at the end of this frame (a bad file is logged and ignored).
+    void RequestSceneLoad(std::string name) { _pendingScene = std::move(name); }
 
     /* FRAME LOOP */
     /// One frame: input, fixed steps, updates, routines, after-frame updates, draw, then the
@@ -58,9 +70,11 @@ private:
 
     Clock _clock;
     RoutineScheduler _routines{_clock};
+    std::unique_ptr<AssetDatabase> _assets;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;
+    std::string _pendingScene;
     Engine* _previous = nullptr;
 };
 

@@ -66,6 +66,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class PhysicsWorld;
+    friend class TemplateCloner;
 
     void Attach(SceneObject& owner);
     void RunAwake();

@@ -1,0 +1,82 @@
+#include "platform/assets/Instantiate.h"
+
+#include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+
+namespace tw {
+
+struct TemplateCloner::Copied {
+    Behaviour* behaviour;
+    const TypeInfo* type;
+};
+
+std::unique_ptr<SceneObject> TemplateCloner::CopyTree(const SceneObject& original, RemapTable& table,
+                                                      std::vector<Copied>& behaviours) {
+    auto copy = std::make_unique<SceneObject>(original.Name());
+    table.Add(original, *copy);
+    copy->_activeSelf = original._activeSelf;
+    copy->_localPosition = original._localPosition;
+    copy->_localRotation = original._localRotation;
+    copy->_localScale = original._localScale;
+    const TypeRegistry& registry = TypeRegistry::Global();
+    for (const auto& behaviour : original._behaviours) {
+        std::unique_ptr<Behaviour> clone = registry.Clone(*behaviour);
+        if (!clone) {
+            Log::Error("Cannot clone a behaviour whose type is not registered", &original);
+            continue;
+        }
+        table.Add(*behaviour, *clone);
+        behaviours.push_back(Copied{clone.get(), registry.Of(*clone)});
+        copy->_behaviours.push_back(std::move(clone));
+        copy->_behaviours.back()->Attach(*copy);
+    }
+    for (const auto& child : original._children) {
+        AttachChild(*copy, CopyTree(*child, table, behaviours));
+    }
+    return copy;
+}
+
+std::unique_ptr<SceneObject> TemplateCloner::Clone(const SceneObject& original) {
+    RemapTable table;
+    std::vector<Copied> behaviours;
+    std::unique_ptr<SceneObject> copy = CopyTree(original, table, behaviours);
+    for (const Copied& copied : behaviours) {
+        copied.type->RemapFields(copied.type->Self(*copied.behaviour), table);
+    }
+    return copy;
+}
+
+void TemplateCloner::AttachChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
+    child->_parent = &parent;
+    child->_scene = parent._scene;
+    parent._children.push_back(std::move(child));
+}
+
+namespace {
+
+Scene& SceneFor(SceneObject* parent) {
+    return parent != nullptr && parent->GetScene() != nullptr ? *parent->GetScene() : Engine::Current().ActiveScene();
+}
+
+}  // namespace
+
+SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
+    return SceneFor(parent).Adopt(TemplateCloner::Clone(original), parent);
+}
+
+SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+    std::unique_ptr<SceneObject> clone = TemplateCloner::Clone(original);
+    // The pose is set before the clone joins the scene, so its behaviours wake where it stands.
+    if (parent != nullptr) {
+        const Mat4 toLocal = glm::inverse(parent->LocalToWorld());
+        clone->SetLocalPose(Vec3(toLocal * Vec4(position, 1.0f)),
+                            glm::normalize(glm::inverse(parent->Rotation()) * rotation));
+    } else {
+        clone->SetLocalPose(position, rotation);
+    }
+    return SceneFor(parent).Adopt(std::move(clone), parent);
+}
+
+}  // namespace tw
