@@ -1,0 +1,388 @@
+#include "platform/store/PersistentStore.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL2/SDL.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+using StoredValues = std::map<std::string, int, std::less<>>;
+
+constexpr const char* IN_MEMORY = ":memory:";
+constexpr const char* FALLBACK_PATH = "./throngway-store.db";
+
+// Long enough to ride out another run of the game finishing a write, short enough not to freeze a frame.
+constexpr int BUSY_TIMEOUT_MS = 250;
+
+// The files SQLite may keep next to a database; they belong to it and move with it.
+constexpr std::array<const char*, 3> SIDE_FILES{"-journal", "-wal", "-shm"};
+
+constexpr const char* CREATE_TABLE =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* READ_ALL = "SELECT key, value FROM entries";
+constexpr const char* WRITE_ONE = "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)";
+
+/* OPENING ONE FILE */
+
+// Whether a file that failed us is to be moved aside (its content is bad) or left alone (it could not be
+// used, which says nothing against its content: a lock, a permission, a missing folder).
+enum class Trouble { None, Damaged, Unusable };
+
+struct Problem {
+    Trouble trouble = Trouble::Unusable;
+    std::string reason;
+};
+
+struct OpenedFile {
+    sqlite3* database = nullptr;
+    sqlite3_stmt* write = nullptr;
+    StoredValues values;
+};
+
+Trouble TroubleOf(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Trouble::Damaged : Trouble::Unusable;
+}
+
+Problem ProblemOf(sqlite3* database, int resultCode) {
+    return Problem{TroubleOf(resultCode), sqlite3_errmsg(database)};
+}
+
+// A statement finalized whatever way the step that uses it leaves.
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int Prepare(sqlite3* database, const char* sql) {
+        return sqlite3_prepare_v2(database, sql, -1, &_statement, nullptr);
+    }
+    sqlite3_stmt* Get() const { return _statement; }
+    sqlite3_stmt* Release() { return std::exchange(_statement, nullptr); }
+
+private:
+    sqlite3_stmt* _statement = nullptr;
+};
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text != nullptr
+               ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+               : std::string();
+}
+
+std::optional<Problem> CheckIntegrity(sqlite3* database) {
+    Statement check;
+    int result = check.Prepare(database, "PRAGMA integrity_check(1)");
+    if (result != SQLITE_OK) {
+        return ProblemOf(database, result);  // a file that is no database at all shows here
+    }
+    result = sqlite3_step(check.Get());
+    if (result == SQLITE_ROW) {
+        const std::string verdict = ColumnText(check.Get(), 0);
+        if (verdict != "ok") {
+            return Problem{Trouble::Damaged, "integrity check failed: " + verdict};
+        }
+        return std::nullopt;
+    }
+    return ProblemOf(database, result);
+}
+
+// Our table with its two columns, created when the database is still empty. Any other content is some
+// other program's data, which we must not write into.
+std::optional<Problem> CheckTable(sqlite3* database) {
+    Statement columns;
+    int result = columns.Prepare(database, "PRAGMA table_info(entries)");
+    if (result != SQLITE_OK) {
+        return ProblemOf(database, result);
+    }
+    int columnCount = 0;
+    bool keyIsTheKey = false;
+    bool hasValue = false;
+    while ((result = sqlite3_step(columns.Get())) == SQLITE_ROW) {
+        ++columnCount;
+        const std::string name = ColumnText(columns.Get(), 1);
+        const int primaryKeyPosition = sqlite3_column_int(columns.Get(), 5);
+        keyIsTheKey = keyIsTheKey || (name == "key" && primaryKeyPosition == 1);
+        hasValue = hasValue || (name == "value" && primaryKeyPosition == 0);
+    }
+    if (result != SQLITE_DONE) {
+        return ProblemOf(database, result);
+    }
+    if (columnCount > 0) {
+        if (columnCount != 2 || !keyIsTheKey || !hasValue) {
+            return Problem{Trouble::Damaged, "its table 'entries' does not have the columns key and value"};
+        }
+        return std::nullopt;
+    }
+
+    Statement anything;
+    result = anything.Prepare(database, "SELECT 1 FROM sqlite_master LIMIT 1");
+    if (result != SQLITE_OK) {
+        return ProblemOf(database, result);
+    }
+    result = sqlite3_step(anything.Get());
+    if (result == SQLITE_ROW) {
+        return Problem{Trouble::Damaged, "it holds other data and no table 'entries'"};
+    }
+    if (result != SQLITE_DONE) {
+        return ProblemOf(database, result);
+    }
+    char* message = nullptr;
+    result = sqlite3_exec(database, CREATE_TABLE, nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
+        Problem problem{TroubleOf(result), message != nullptr ? message : sqlite3_errstr(result)};
+        sqlite3_free(message);
+        return problem;
+    }
+    return std::nullopt;
+}
+
+// A row that is not a 32-bit integer is skipped, not taken as damage: one odd key must not cost the
+// player every other one. The next write of that key replaces it.
+std::optional<Problem> ReadValues(sqlite3* database, const std::string& path, StoredValues& values) {
+    Statement rows;
+    int result = rows.Prepare(database, READ_ALL);
+    if (result != SQLITE_OK) {
+        return ProblemOf(database, result);
+    }
+    while ((result = sqlite3_step(rows.Get())) == SQLITE_ROW) {
+        std::string key = ColumnText(rows.Get(), 0);
+        const std::int64_t value = sqlite3_column_int64(rows.Get(), 1);
+        if (sqlite3_column_type(rows.Get(), 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX) {
+            Log::Warning("Store \"" + path + "\": ignoring the value of \"" + key +
+                         "\", which is not a 32-bit integer");
+            continue;
+        }
+        values.insert_or_assign(std::move(key), static_cast<int>(value));
+    }
+    if (result != SQLITE_DONE) {
+        return ProblemOf(database, result);
+    }
+    return std::nullopt;
+}
+
+std::optional<Problem> CheckIsFile(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return Problem{Trouble::Unusable, "it is not a regular file"};
+    }
+    return std::nullopt;
+}
+
+// The opened file, or what is wrong with it; nothing is left open on failure.
+std::variant<OpenedFile, Problem> OpenFile(const std::string& path) {
+    if (std::optional<Problem> problem = CheckIsFile(path)) {
+        return *problem;
+    }
+    OpenedFile file;
+    int result =
+        sqlite3_open_v2(path.c_str(), &file.database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::optional<Problem> problem;
+    if (result != SQLITE_OK) {
+        problem = ProblemOf(file.database, result);
+    } else {
+        sqlite3_busy_timeout(file.database, BUSY_TIMEOUT_MS);
+        problem = CheckIntegrity(file.database);
+        if (!problem) {
+            problem = CheckTable(file.database);
+        }
+        if (!problem) {
+            problem = ReadValues(file.database, path, file.values);
+        }
+        if (!problem) {
+            Statement write;
+            result = write.Prepare(file.database, WRITE_ONE);
+            if (result == SQLITE_OK) {
+                file.write = write.Release();
+            } else {
+                problem = ProblemOf(file.database, result);
+            }
+        }
+    }
+    if (problem) {
+        sqlite3_close(file.database);
+        return *problem;
+    }
+    if (sqlite3_db_readonly(file.database, "main") == 1) {
+        Log::Warning("Store \"" + path + "\" is read-only: changes will not be saved");
+    }
+    return file;
+}
+
+/* MOVING A DAMAGED FILE ASIDE */
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// A name next to `path` that neither the file nor its side files would overwrite.
+std::string AsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + Timestamp();
+    auto taken = [](const std::string& candidate) {
+        if (Exists(candidate)) {
+            return true;
+        }
+        for (const char* side : SIDE_FILES) {
+            if (Exists(candidate + side)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string candidate = base;
+    for (int number = 2; taken(candidate); ++number) {
+        candidate = base + "-" + std::to_string(number);
+    }
+    return candidate;
+}
+
+// Renames the file and its side files; the bytes stay exactly as they were. Returns the new name, or
+// nothing (with `why`) when the file itself could not be renamed.
+std::optional<std::string> MoveAside(const std::string& path, std::string& why) {
+    const std::string aside = AsideName(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        why = error.message();
+        return std::nullopt;
+    }
+    for (const char* side : SIDE_FILES) {
+        if (Exists(path + side)) {
+            fs::rename(path + side, aside + side, error);
+            if (error) {
+                Log::Warning("Store: could not move \"" + path + side + "\" aside: " + error.message());
+            }
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
+/* OPENING */
+
+std::unique_ptr<PersistentStore> PersistentStore::Open(const std::string& path) {
+    auto inMemory = [] {
+        return std::unique_ptr<PersistentStore>(new PersistentStore(IN_MEMORY, nullptr, nullptr, {}));
+    };
+    auto onFile = [&](OpenedFile& file) {
+        return std::unique_ptr<PersistentStore>(
+            new PersistentStore(path, file.database, file.write, std::move(file.values)));
+    };
+    if (path == IN_MEMORY) {
+        return inMemory();
+    }
+
+    std::variant<OpenedFile, Problem> opened = OpenFile(path);
+    if (auto* file = std::get_if<OpenedFile>(&opened)) {
+        return onFile(*file);
+    }
+    const Problem problem = std::get<Problem>(opened);
+    if (problem.trouble == Trouble::Damaged) {
+        Log::Error("Store \"" + path + "\" is damaged: " + problem.reason);
+        std::string why;
+        if (const std::optional<std::string> aside = MoveAside(path, why)) {
+            Log::Warning("Store: kept the damaged file as \"" + *aside + "\"; starting a fresh store");
+            opened = OpenFile(path);
+            if (auto* file = std::get_if<OpenedFile>(&opened)) {
+                return onFile(*file);
+            }
+            Log::Error("Store \"" + path + "\" cannot be created: " + std::get<Problem>(opened).reason);
+        } else {
+            Log::Error("Store \"" + path + "\" cannot be moved aside (" + why + "); leaving it untouched");
+        }
+    } else {
+        Log::Error("Store \"" + path + "\" cannot be opened: " + problem.reason);
+    }
+    Log::Error("Store: progress is kept in memory only and will not be saved in this run");
+    return inMemory();
+}
+
+std::string PersistentStore::DefaultPath() {
+    char* folder = SDL_GetPrefPath("Throngway", "Throngway");
+    if (folder == nullptr) {
+        Log::Warning(std::string("Store: the platform gives no folder for user data (") + SDL_GetError() +
+                     "); using " + FALLBACK_PATH);
+        return FALLBACK_PATH;
+    }
+    std::string path = std::string(folder) + "store.db";  // the folder ends in a separator
+    SDL_free(folder);
+    return path;
+}
+
+PersistentStore::PersistentStore(std::string path, sqlite3* database, sqlite3_stmt* write, Values values)
+    : _path(std::move(path)), _database(database), _write(write), _values(std::move(values)) {}
+
+PersistentStore::~PersistentStore() {
+    sqlite3_finalize(_write);
+    sqlite3_close(_database);
+}
+
+/* VALUES */
+
+int PersistentStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto found = _values.find(key);
+    return found != _values.end() ? found->second : defaultValue;
+}
+
+void PersistentStore::SetInt(std::string_view key, int value) {
+    const auto found = _values.find(key);
+    if (found != _values.end()) {
+        found->second = value;
+    } else {
+        _values.emplace(std::string(key), value);
+    }
+    if (_write == nullptr) {
+        return;
+    }
+    // One statement outside any transaction is one transaction, committed when the step returns. An
+    // empty view may have no data pointer, which would bind NULL instead of "".
+    sqlite3_bind_text(_write, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(_write, 2, value);
+    const int result = sqlite3_step(_write);
+    const std::string message = result == SQLITE_DONE ? std::string() : sqlite3_errmsg(_database);
+    sqlite3_reset(_write);
+    sqlite3_clear_bindings(_write);
+    if (result != SQLITE_DONE) {
+        Log::Error("Store \"" + _path + "\": could not save \"" + std::string(key) +
+                   "\" = " + std::to_string(value) + " (" + message + "); the value holds for this run only");
+    }
+}
+
+bool PersistentStore::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+const std::string& PersistentStore::Path() const {
+    return _path;
+}
+
+}  // namespace tw
