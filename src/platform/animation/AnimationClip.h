@@ -1,0 +1,90 @@
+#pragma once
+// Animation clips: key-framed local poses of named bones (child objects of an animator's object),
+// with a length in seconds and timed events that call operations by name.
+
+#include "platform/assets/AssetDatabase.h"
+#include "platform/math/Math.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class SceneObject;
+
+/// The keys of one channel of a bone: times in seconds, strictly increasing, one value per time.
+template <class V>
+struct KeyChannel {
+    std::vector<float> times;
+    std::vector<V> values;
+
+    bool Empty() const { return times.empty(); }
+    /// The value at `time`: linear between keys (rotations along the shorter arc at a steady angular
+    /// speed), the first or last key's value outside them.
+    V Sample(float time) const;
+};
+
+/// The channels of one bone. A channel without keys leaves that part of the bone's pose alone.
+struct ClipTrack {
+    std::string path;  // '/'-separated below the animator's object; "" is that object itself
+    KeyChannel<Vec3> position;
+    KeyChannel<Quat> rotation;  // keyed as Euler degrees, turned into rotations once at load
+    KeyChannel<Vec3> scale;
+};
+
+/// A moment of a clip at which the animator calls a named operation of the behaviours on its object.
+struct ClipEvent {
+    float time = 0.0f;
+    std::string operation;
+};
+
+/// A clip: shared, read-only data loaded from a JSON file, sampled by any number of animators.
+///
+///     {"name": "Run", "length": 0.6, "loop": true,
+///      "tracks": [{"path": "LegL", "rotation": [[t, x, y, z], ...], "position": [[t, x, y, z], ...],
+///                  "scale": [[t, x, y, z], ...]}],
+///      "events": [{"time": 0.2, "operation": "StartKillProcess"}]}
+///
+/// Rotation keys are Euler degrees (roll about z, then pitch about x, then yaw about y, as everywhere
+/// in the game) and interpolate along the shorter arc, so neighbouring keys must be less than half a
+/// turn apart: a full spin takes at least three keys. Key and event times lie within [0, length].
+/// "name" defaults to the file's stem and "loop" to false.
+class AnimationClip : public std::enable_shared_from_this<AnimationClip> {
+public:
+    /// Reads a clip from its JSON description; null, with the problems in `errors`, on a bad one.
+    static std::shared_ptr<AnimationClip> FromJson(const Json& json, const std::string& file,
+                                                   LoadErrors& errors, std::string defaultName = "");
+
+    const std::string& Name() const { return _name; }
+    /// Seconds.
+    float Length() const { return _length; }
+    bool IsLooping() const { return _loop; }
+    const std::vector<ClipTrack>& Tracks() const { return _tracks; }
+    /// In time order.
+    const std::vector<ClipEvent>& Events() const { return _events; }
+
+    /// The time within the clip of a playing time in seconds: wrapped into [0, length) when the clip
+    /// loops, clamped into [0, length] when it does not.
+    float ClipTime(double playingTime) const;
+    /// Poses `bone` as track `track` has it at `clipTime` (seconds within the clip).
+    void ApplyTrack(std::size_t track, float clipTime, SceneObject& bone) const;
+
+private:
+    AnimationClip() = default;
+
+    std::string _name;
+    float _length = 0.0f;
+    bool _loop = false;
+    std::vector<ClipTrack> _tracks;
+    std::vector<ClipEvent> _events;
+};
+
+template <>
+struct AssetLoader<AnimationClip> {
+    static std::shared_ptr<AnimationClip> Load(AssetDatabase& assets, const std::filesystem::path& file,
+                                               const std::string& assetPath, LoadErrors& errors);
+};
+
+}  // namespace tw
