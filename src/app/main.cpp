@@ -1,1 +1,33 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "platform/log/Log.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef THRONGWAY_DEFAULT_DATA_DIR
+#define THRONGWAY_DEFAULT_DATA_DIR "assets"
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const tw::ParsedCommandLine parsed = tw::ParseCommandLine(arguments, THRONGWAY_DEFAULT_DATA_DIR);
+    if (!parsed.options) {
+        std::fputs((parsed.message + "\n").c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    const tw::Options& options = *parsed.options;
+    if (!options.headless) {
+        std::fputs("throngway: this build plays headless only for now; run it with --headless\n", stderr);
+        return 2;
+    }
+    tw::GameSession session(options);
+    if (!session.Error().empty()) {
+        tw::Log::Flush();
+        std::fputs((session.Error() + "\n").c_str(), stderr);
+        return 2;
+    }
+    session.RunHeadless();
+    return 0;
+}

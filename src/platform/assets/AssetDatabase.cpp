@@ -242,7 +242,6 @@ private:
             behaviour.SetEnabled(enabled);
         }
         type.DecodeFields(type.Self(behaviour), json, _context, at, ignored);
-        type.ApplyRanges(type.Self(behaviour));
     }
 
     AssetDatabase& _assets;
@@ -266,7 +265,7 @@ SceneObject* AssetDatabase::LoadTemplate(const std::string& path, LoadErrors& er
     }
     _loadingTemplates.insert(path);
     LoadErrors own;
-    DecodeContext context{this, own, path, {}};
+    DecodeContext context{this, own, path, {}, {}};
     std::unique_ptr<SceneObject> root = NodeBuilder(*this, context).Build(*json, "");
     if (root) {
         for (auto& fixup : context.objectFixups) {
@@ -298,7 +297,7 @@ std::vector<SceneObject*> AssetDatabase::LoadPrototypes(const Json& nodes, const
     std::vector<std::unique_ptr<SceneObject>> roots;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         // Object references in a scene file reach below the object that holds them.
-        DecodeContext nodeContext{this, own, file, {}};
+        DecodeContext nodeContext{this, own, file, {}, {}};
         std::unique_ptr<SceneObject> root = NodeBuilder(*this, nodeContext).Build(nodes[i], jsonPath + "/" + std::to_string(i));
         if (root) {
             for (auto& fixup : nodeContext.objectFixups) {

@@ -75,12 +75,13 @@ struct Codec<TemplateRef<T>> {
         if (root == nullptr) {
             return;
         }
-        TemplateRef<T> ref(root, file);
-        if (ref.Get() == nullptr) {
-            c.Fail(path, "a template whose root carries a " + TypeNameOf(typeid(T)));
-            return;
+        if constexpr (!std::is_same_v<T, SceneObject>) {
+            if (!HasBehaviourOfType(*root, typeid(T))) {
+                c.Fail(path, "a template whose root carries a " + TypeNameOf(typeid(T)));
+                return;
+            }
         }
-        out = ref;
+        out = TemplateRef<T>(root, file);
     }
     static void Remap(TemplateRef<T>&, const RemapTable&) {}
 };

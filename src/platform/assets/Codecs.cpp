@@ -115,6 +115,16 @@ void Codec<Rgba>::Decode(Rgba& out, const Json& v, DecodeContext& c, const std::
     }
 }
 
+bool HasBehaviourOfType(const SceneObject& object, const std::type_info& type) {
+    for (std::size_t i = 0; i < object.BehaviourCount(); ++i) {
+        const Behaviour& behaviour = *object.GetBehaviourAt(i);
+        if (typeid(behaviour) == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SceneObject* FindInTemplate(SceneObject& root, const std::string& path) {
     return path.empty() ? &root : root.FindChild(path);
 }

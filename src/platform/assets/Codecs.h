@@ -27,6 +27,7 @@ struct DecodeContext {
     LoadErrors& errors;
     std::string file;
     std::vector<std::function<void(SceneObject& root)>> objectFixups;
+    std::string typeName;  // the type whose fields are being read, for messages
 
     void Fail(const std::string& path, std::string expected) { errors.Add(file, path, std::move(expected)); }
 };
@@ -122,6 +123,8 @@ struct Codec<std::vector<T>> {
 SceneObject* FindInTemplate(SceneObject& root, const std::string& path);
 /// The registered name of a type, for messages.
 std::string TypeNameOf(const std::type_info& type);
+/// Whether the object carries a behaviour of exactly that type (no complete type needed).
+bool HasBehaviourOfType(const SceneObject& object, const std::type_info& type);
 
 /// A reference to an object of the same template: {"object": "Arm/DeathPoint"}. For a
 /// behaviour type, the first behaviour of that type on that object.

@@ -30,12 +30,11 @@ struct RecordAssetLoader {
             return nullptr;
         }
         auto record = std::make_shared<T>();
-        DecodeContext context{&assets, errors, file, {}};
+        DecodeContext context{&assets, errors, file, {}, {}};
         type->DecodeFields(record.get(), json, context, "");
         if (!errors.Empty()) {
             return nullptr;
         }
-        type->ApplyRanges(record.get());
         return record;
     }
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace tw {
 
@@ -35,12 +36,22 @@ bool TypeInfo::Invoke(void* target, std::string_view operation) const {
     return true;
 }
 
+bool TypeInfo::Invoke(void* target, std::string_view operation, int argument) const {
+    auto it = _intOperations.find(std::string(operation));
+    if (it == _intOperations.end()) {
+        return false;
+    }
+    it->second(target, argument);
+    return true;
+}
+
 void TypeInfo::DecodeFields(void* owner, const Json& object, DecodeContext& context, const std::string& path,
                             const std::vector<std::string>& ignoredKeys) const {
     if (!object.is_object()) {
         context.Fail(path, "an object with the fields of " + _name);
         return;
     }
+    const std::string outerType = std::exchange(context.typeName, _name);
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(ignoredKeys.begin(), ignoredKeys.end(), it.key()) != ignoredKeys.end()) {
             continue;
@@ -52,6 +63,7 @@ void TypeInfo::DecodeFields(void* owner, const Json& object, DecodeContext& cont
         }
         field->Decode(owner, it.value(), context, path + "/" + it.key());
     }
+    context.typeName = outerType;
 }
 
 void TypeInfo::CopyFields(const void* from, void* to) const {
@@ -63,12 +75,6 @@ void TypeInfo::CopyFields(const void* from, void* to) const {
 void TypeInfo::RemapFields(void* owner, const RemapTable& table) const {
     for (const auto& field : _fields) {
         field->Remap(owner, table);
-    }
-}
-
-void TypeInfo::ApplyRanges(void* owner) const {
-    for (const auto& field : _fields) {
-        field->ApplyRange(owner, _name);
     }
 }
 
@@ -119,6 +125,17 @@ bool TypeRegistry::InvokeOnObject(SceneObject& object, std::string_view operatio
         Behaviour* behaviour = object.GetBehaviourAt(i);
         if (const TypeInfo* info = Of(*behaviour)) {
             any = info->Invoke(info->Self(*behaviour), operation) || any;
+        }
+    }
+    return any;
+}
+
+bool TypeRegistry::InvokeOnObject(SceneObject& object, std::string_view operation, int argument) const {
+    bool any = false;
+    for (std::size_t i = 0; i < object.BehaviourCount(); ++i) {
+        Behaviour* behaviour = object.GetBehaviourAt(i);
+        if (const TypeInfo* info = Of(*behaviour)) {
+            any = info->Invoke(info->Self(*behaviour), operation, argument) || any;
         }
     }
     return any;

@@ -34,7 +34,8 @@ public:
     virtual void Decode(void* owner, const Json& value, DecodeContext& context, const std::string& path) const = 0;
     virtual void Copy(const void* from, void* to) const = 0;
     virtual void Remap(void* owner, const RemapTable& table) const = 0;
-    /// Clamps a number into the field's range, with a warning naming the field.
+    /// Clamps a number into the field's range, with a warning naming the field. Only values read
+    /// from a file are clamped: a default the file leaves alone stays as the type sets it.
     virtual void ApplyRange(void* owner, const std::string& typeName) const = 0;
 
 protected:
@@ -63,13 +64,14 @@ public:
     const void* Self(const Behaviour& behaviour) const { return _self(const_cast<Behaviour*>(&behaviour)); }
     /// Calls the named operation on `target`; false when the type has no such operation.
     bool Invoke(void* target, std::string_view operation) const;
+    /// Calls the named operation that takes one whole number (UI bindings such as a level button).
+    bool Invoke(void* target, std::string_view operation, int argument) const;
 
     /// Reads every member of a JSON object into `owner`; unknown keys are errors.
     void DecodeFields(void* owner, const Json& object, DecodeContext& context, const std::string& path,
                       const std::vector<std::string>& ignoredKeys = {}) const;
     void CopyFields(const void* from, void* to) const;
     void RemapFields(void* owner, const RemapTable& table) const;
-    void ApplyRanges(void* owner) const;
 
 private:
     template <class T>
@@ -82,6 +84,7 @@ private:
     std::function<void*(Behaviour*)> _self;
     std::vector<std::unique_ptr<FieldInfo>> _fields;
     std::unordered_map<std::string, std::function<void(void*)>> _operations;
+    std::unordered_map<std::string, std::function<void(void*, int)>> _intOperations;
 };
 
 /// A field of type F held in member `Member` of `Owner`.
@@ -92,6 +95,7 @@ public:
 
     void Decode(void* owner, const Json& value, DecodeContext& context, const std::string& path) const override {
         Codec<F>::Decode(static_cast<Owner*>(owner)->*_member, value, context, path);
+        ApplyRange(owner, context.typeName);
     }
     void Copy(const void* from, void* to) const override {
         static_cast<Owner*>(to)->*_member = static_cast<const Owner*>(from)->*_member;
@@ -143,6 +147,12 @@ public:
         _info._operations[std::move(name)] = [operation](void* target) { (static_cast<T*>(target)->*operation)(); };
         return *this;
     }
+    TypeBuilder& Operation(std::string name, void (T::*operation)(int)) {
+        _info._intOperations[std::move(name)] = [operation](void* target, int argument) {
+            (static_cast<T*>(target)->*operation)(argument);
+        };
+        return *this;
+    }
 
 private:
     TypeInfo& _info;
@@ -174,6 +184,7 @@ public:
     std::unique_ptr<Behaviour> Clone(const Behaviour& original) const;
     /// Calls the named operation on every behaviour of `object` that has one; false if none had.
     bool InvokeOnObject(SceneObject& object, std::string_view operation) const;
+    bool InvokeOnObject(SceneObject& object, std::string_view operation, int argument) const;
 
 private:
     TypeInfo& Add(std::string name, std::type_index type);

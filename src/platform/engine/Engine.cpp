@@ -3,8 +3,14 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/engine/EngineSystem.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
+#include "platform/services/AdService.h"
+#include "platform/services/Application.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PersistentStore.h"
 
 #include <cassert>
 
@@ -15,6 +21,10 @@ Engine* g_current = nullptr;
 
 Engine::Engine(const std::filesystem::path& dataDir)
     : _assets(std::make_unique<AssetDatabase>(dataDir)),
+      _store(PersistentStore::Open(":memory:")),
+      _input(std::make_unique<Input>()),
+      _application(std::make_unique<Application>()),
+      _ads(std::make_unique<RecordingAdService>()),
       _persistentScene(std::make_unique<Scene>("Persistent", true)),
       _activeScene(std::make_unique<Scene>("Untitled", true)),
       _previous(g_current) {
@@ -26,6 +36,7 @@ Engine::~Engine() {
     _activeScene.reset();
     _persistentScene.reset();
     _systems.clear();
+    _inputRecorder.reset();
     _assets.reset();
     Log::Flush();
     g_current = _previous;
@@ -37,6 +48,22 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::SetStore(std::unique_ptr<PersistentStore> store) {
+    if (store) {
+        _store = std::move(store);
+    }
+}
+
+void Engine::SetInputScript(std::unique_ptr<ScriptedInputSource> source) { _inputScript = std::move(source); }
+
+void Engine::SetInputRecorder(std::unique_ptr<InputRecorder> recorder) { _inputRecorder = std::move(recorder); }
+
+void Engine::SetAds(std::unique_ptr<AdService> ads) {
+    if (ads) {
+        _ads = std::move(ads);
+    }
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
 
@@ -86,6 +113,16 @@ void Engine::ForEachScene(const Call& call) {
 
 void Engine::RunFrame(float lastFrameSeconds) {
     const int fixedSteps = _clock.BeginFrame(lastFrameSeconds);
+    for (auto& system : _systems) {
+        system->PollInput(*_input);
+    }
+    if (_inputScript) {
+        _inputScript->Apply(_clock.FrameCount(), _clock.GameTime(), *_input);
+    }
+    _input->BeginFrame();
+    if (_inputRecorder) {
+        _inputRecorder->Record(_clock.FrameCount(), *_input);
+    }
     for (auto& system : _systems) {
         system->BeginFrame();
     }

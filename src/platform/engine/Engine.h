@@ -11,9 +11,15 @@
 
 namespace tw {
 
+class AdService;
+class Application;
 class AssetDatabase;
 class EngineSystem;
+class Input;
+class InputRecorder;
+class ScriptedInputSource;
 class LoadErrors;
+class PersistentStore;
 class Scene;
 class SceneObject;
 
@@ -36,6 +42,18 @@ public:
     Clock& GetClock() { return _clock; }
     RoutineScheduler& Routines() { return _routines; }
     AssetDatabase& Assets() { return *_assets; }
+    /// The player's progress store; a throwaway one in memory until one is set.
+    PersistentStore& Store() { return *_store; }
+    void SetStore(std::unique_ptr<PersistentStore> store);
+    /// What the player's pointer, keys and buttons do this frame.
+    Input& GetInput() { return *_input; }
+    /// Plays scripted input into the frame's input from now on (headless runs and tests).
+    void SetInputScript(std::unique_ptr<ScriptedInputSource> source);
+    /// Writes the input of every frame from now on.
+    void SetInputRecorder(std::unique_ptr<InputRecorder> recorder);
+    Application& App() { return *_application; }
+    AdService& Ads() { return *_ads; }
+    void SetAds(std::unique_ptr<AdService> ads);
     void AddSystem(std::unique_ptr<EngineSystem> system);
     template <class T>
     T* FindSystem() const;
@@ -71,6 +89,12 @@ private:
     Clock _clock;
     RoutineScheduler _routines{_clock};
     std::unique_ptr<AssetDatabase> _assets;
+    std::unique_ptr<PersistentStore> _store;
+    std::unique_ptr<Input> _input;
+    std::unique_ptr<ScriptedInputSource> _inputScript;
+    std::unique_ptr<InputRecorder> _inputRecorder;
+    std::unique_ptr<Application> _application;
+    std::unique_ptr<AdService> _ads;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;

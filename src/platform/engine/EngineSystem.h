@@ -4,11 +4,15 @@
 
 namespace tw {
 
+class Input;
+
 /// The frame loop's hooks for a server; each one does nothing unless overridden.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
+    /// Before the frame's input is settled: a window feeds the events it received here.
+    virtual void PollInput(Input& /*input*/) {}
     /// After input is read, before any fixed step or update (the UI takes its taps here).
     virtual void BeginFrame() {}
     /// After the fixed updates of one fixed step (physics steps and reports its contacts here).

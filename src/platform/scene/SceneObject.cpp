@@ -197,6 +197,7 @@ void SceneObject::UpdateWorld() const {
         _localToWorld = local;
         _worldRotation = _localRotation;
     }
+    _inverseValid = false;
     _worldDirty = false;
 }
 
@@ -230,19 +231,31 @@ const Mat4& SceneObject::LocalToWorld() const {
     return _localToWorld;
 }
 
+// The world pose of an object is its parent's (cached) pose applied to its own local pose: no
+// matrix of its own is built, which keeps hundreds of men moving every frame cheap.
+
 Vec3 SceneObject::Position() const {
     if (_parent == nullptr) {
         return _localPosition;
     }
-    return Vec3(LocalToWorld()[3]);
+    return Vec3(_parent->LocalToWorld() * Vec4(_localPosition, 1.0f));
 }
 
 Quat SceneObject::Rotation() const {
     if (_parent == nullptr) {
         return _localRotation;
     }
+    _parent->UpdateWorld();
+    return glm::normalize(_parent->_worldRotation * _localRotation);
+}
+
+const Mat4& SceneObject::WorldToLocal() const {
     UpdateWorld();
-    return _worldRotation;
+    if (!_inverseValid) {
+        _worldToLocal = glm::inverse(_localToWorld);
+        _inverseValid = true;
+    }
+    return _worldToLocal;
 }
 
 void SceneObject::SetPosition(const Vec3& position) {
@@ -250,7 +263,7 @@ void SceneObject::SetPosition(const Vec3& position) {
         SetLocalPosition(position);
         return;
     }
-    SetLocalPosition(Vec3(glm::inverse(_parent->LocalToWorld()) * Vec4(position, 1.0f)));
+    SetLocalPosition(Vec3(_parent->WorldToLocal() * Vec4(position, 1.0f)));
 }
 
 void SceneObject::SetRotation(const Quat& rotation) {
@@ -258,12 +271,18 @@ void SceneObject::SetRotation(const Quat& rotation) {
         SetLocalRotation(rotation);
         return;
     }
-    SetLocalRotation(glm::normalize(glm::inverse(_parent->Rotation()) * rotation));
+    _parent->UpdateWorld();
+    SetLocalRotation(glm::normalize(glm::conjugate(_parent->_worldRotation) * rotation));
 }
 
 void SceneObject::SetPose(const Vec3& position, const Quat& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    if (_parent == nullptr) {
+        SetLocalPose(position, rotation);
+        return;
+    }
+    _parent->UpdateWorld();
+    SetLocalPose(Vec3(_parent->WorldToLocal() * Vec4(position, 1.0f)),
+                 glm::normalize(glm::conjugate(_parent->_worldRotation) * rotation));
 }
 
 Vec3 SceneObject::Forward() const { return Rotation() * Vec3(0.0f, 0.0f, 1.0f); }

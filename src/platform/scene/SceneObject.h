@@ -68,6 +68,7 @@ public:
     void SetRotation(const Quat& rotation);
     void SetPose(const Vec3& position, const Quat& rotation);
     const Mat4& LocalToWorld() const;
+    const Mat4& WorldToLocal() const;
 
     Vec3 Forward() const;  // +z of the object in world space
     Vec3 Right() const;    // +x
@@ -130,6 +131,8 @@ private:
     mutable bool _worldDirty = true;
     mutable Mat4 _localToWorld{1.0f};
     mutable Quat _worldRotation = Math::Identity();
+    mutable Mat4 _worldToLocal{1.0f};
+    mutable bool _inverseValid = false;
 };
 
 }  // namespace tw

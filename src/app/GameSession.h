@@ -1,0 +1,35 @@
+#pragma once
+// One run of the game: the engine with its servers, the progress store and the first scene.
+
+#include "app/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace tw {
+
+class Engine;
+
+/// Builds the engine that the command line asks for. Construction reports what went wrong (a bad
+/// input script, a missing or bad scene) through Error(); a session with an error is not run.
+class GameSession {
+public:
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    const std::string& Error() const { return _error; }
+    Engine& GetEngine() { return *_engine; }
+
+    /// Runs frames of `dt` until the frame or time limit of the options, or a quit request.
+    void RunHeadless();
+
+private:
+    bool StartInput();
+    bool LoadFirstScene();
+
+    Options _options;
+    std::unique_ptr<Engine> _engine;
+    std::string _error;
+};
+
+}  // namespace tw

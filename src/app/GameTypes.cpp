@@ -1,0 +1,49 @@
+#include "app/GameTypes.h"
+
+#include "core/BossData.h"
+#include "core/GameCore.h"
+#include "core/GameData.h"
+#include "crowd/CharacterSwitchZone.h"
+#include "crowd/Crowd.h"
+#include "crowd/Man.h"
+#include "crowd/MenCountLabel.h"
+#include "fight/Boss.h"
+#include "fight/BossHpLabel.h"
+#include "level/DeathObstacle.h"
+#include "level/Finish.h"
+#include "level/Gates.h"
+#include "level/Level.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/engine/EngineTypes.h"
+#include "presentation/GemCounter.h"
+#include "presentation/UIMessage.h"
+#include "presentation/UIMessageController.h"
+
+namespace tw {
+
+void RegisterAllTypes() {
+    static const bool registered = [] {
+        TypeRegistry& registry = TypeRegistry::Global();
+        RegisterEngineTypes(registry);
+        GameData::Reflect(registry);
+        BossData::Reflect(registry);
+        GameCore::Reflect(registry);
+        Man::Reflect(registry);
+        Crowd::Reflect(registry);
+        MenCountLabel::Reflect(registry);
+        CharacterSwitchZone::Reflect(registry);
+        Level::Reflect(registry);
+        Finish::Reflect(registry);
+        Gates::Reflect(registry);
+        DeathObstacle::Reflect(registry);
+        Boss::Reflect(registry);
+        BossHpLabel::Reflect(registry);
+        UIMessageController::Reflect(registry);
+        UIMessage::Reflect(registry);
+        GemCounter::Reflect(registry);
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace tw

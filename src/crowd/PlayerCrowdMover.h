@@ -1,0 +1,50 @@
+#pragma once
+// Makes the player's crowd run and steer.
+
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+
+namespace tw {
+
+class Crowd;
+class GameData;
+class Level;
+
+/// Keeps the leash: a world point that runs along the road at the crowd speed and moves sideways
+/// with the player's drags, kept on the road. Every tick each man of the player's crowd is drawn
+/// towards the leash plus his slot and turned towards where he goes, and the count label glides
+/// after the leash. The crowd's own object never moves.
+class PlayerCrowdMover final : public Behaviour {
+public:
+    void Initialize(float crowdSpeed, float manSpeed, float manRotSpeed, const GameData& gameData);
+    void DeInitialize();
+
+    void MoveLeashX(Vec2 dragDirection);
+
+    const Vec3& LeashPos() const { return _leashPos; }
+    bool IsStopped() const { return _isStopped; }
+    Crowd* PlayerCrowd() const;
+
+private:
+    void GetLevelData(Level& level);
+    void RunTheCrowd();
+    void SetCrowdFightMode();
+    void StopTheCrowd();
+    void ReInit();
+    void OnUpdate(float deltaTime);
+    void MoveLeashZ(float deltaSpeed);
+    void MoveMen(float deltaSpeed);
+    void UpdateLabelPositioning(float deltaSpeed);
+    template <class Subscription>
+    void ForEachSubscription(const Subscription& change);
+
+    Ref<Crowd> _playerCrowd;
+    Vec3 _leashPos{0.0f};
+    float _crowdSpeed = 0.0f;
+    float _manSpeed = 0.0f;
+    float _manRotSpeed = 0.0f;
+    float _roadHalfWidth = 0.0f;
+    bool _isStopped = true;
+};
+
+}  // namespace tw

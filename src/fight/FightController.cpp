@@ -1,0 +1,247 @@
+#include "fight/FightController.h"
+
+#include "core/GameData.h"
+#include "core/GameEvents.h"
+#include "crowd/Crowd.h"
+#include "crowd/Man.h"
+#include "crowd/ValuesCounter.h"
+#include "fight/Boss.h"
+#include "level/Level.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tw {
+namespace {
+
+// The fight logs several lines on every update: formatted into a stack buffer, written to the
+// console's buffer, never flushed per line.
+template <class... Values>
+void LogFight(const char* format, Values... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, values...);
+    Log::Info(text);
+}
+
+}  // namespace
+
+void FightController::Initialize(AssetRef<GameData> gameData) {
+    _gameData = std::move(gameData);
+    const GameData& data = *_gameData;
+    _manFightSpeed = data.ManFightSpeedModifier() * data.ManSpeed();
+    _crowdMeetDistance = data.MetCrowdDist();
+    _killDistance = data.FightDeathDist();
+    _manRotSpeed = data.ManRotSpeed();
+    _playerPositions.reserve(ValuesCounter::CROWD_CAPACITY);
+    _enemyPositions.reserve(ValuesCounter::CROWD_CAPACITY);
+    GameEvents::OnLevelLoad.Subscribe(this, &FightController::ReadLevel);
+    GameEvents::OnGameUpdate.Subscribe(this, &FightController::OnUpdate);
+}
+
+void FightController::DeInitialize() {
+    GameEvents::OnLevelLoad.Unsubscribe(this, &FightController::ReadLevel);
+    GameEvents::OnGameUpdate.Unsubscribe(this, &FightController::OnUpdate);
+}
+
+int FightController::PlayerPower() const {
+    const Crowd* player = _playerCrowd.Get();
+    return player != nullptr && _gameData ? player->GetCurrentCharacterIndex(_gameData->CharacterPrefabs()) + 1 : 1;
+}
+
+void FightController::ReadLevel(Level& level) {
+    _playerCrowd = level.PlayerCrowd();
+    _boss = level.GetBoss();
+    std::vector<Crowd*> enemies = level.EnemyCrowds();
+    std::stable_sort(enemies.begin(), enemies.end(),
+                     [](const Crowd* a, const Crowd* b) { return a->WorldPos().z < b->WorldPos().z; });
+    _enemyCrowds.assign(enemies.begin(), enemies.end());
+    _enemyCrowdInd = 0;
+    _isReadyToBossFight = false;
+    _isLevelFinished = false;
+}
+
+void FightController::OnUpdate(float deltaTime) {
+    const Crowd* player = _playerCrowd.Get();
+    if (_isLevelFinished || player == nullptr) {
+        return;
+    }
+    const float meetPosZ = player->WorldPos().z + player->ForwardManLocalPos().z + _crowdMeetDistance;
+    if (_enemyCrowdInd < static_cast<int>(_enemyCrowds.size())) {
+        UpdateEnemyCrowdInteraction(deltaTime, meetPosZ);
+    } else {
+        UpdateBossInteraction(deltaTime, meetPosZ);
+    }
+}
+
+/* CROWD FIGHTS */
+
+void FightController::UpdateEnemyCrowdInteraction(float deltaTime, float meetPosZ) {
+    Crowd* enemy = _enemyCrowds[static_cast<std::size_t>(_enemyCrowdInd)].Get();
+    if (enemy == nullptr) {
+        ++_enemyCrowdInd;  // a crowd that is gone cannot be fought
+        return;
+    }
+    if (_isReadyToCrowdFight) {
+        MoveMenToFight(*_playerCrowd, _manFightSpeed * deltaTime);
+        MoveMenToFight(*enemy, _manFightSpeed * deltaTime);
+        KillOnDeathDistances();
+    } else if (enemy->WorldPos().z + enemy->ForwardManLocalPos().z < meetPosZ) {
+        TurnToCrowdFightMode();
+    }
+}
+
+void FightController::TurnToCrowdFightMode() {
+    Crowd& player = *_playerCrowd;
+    Crowd& enemy = *_enemyCrowds[static_cast<std::size_t>(_enemyCrowdInd)];
+    _fightPosition = (enemy.WorldPos() + player.WorldPos()) * 0.5f;
+    player.SetAnimation(AnimationType::Fight);
+    enemy.SetAnimation(AnimationType::Fight);
+    GameEvents::CrowdFightStart();
+    _isReadyToCrowdFight = true;
+}
+
+void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
+    const float t = std::clamp(deltaSpeed, 0.0f, 1.0f);
+    const float turn = std::clamp(_manRotSpeed * deltaSpeed, 0.0f, 1.0f);
+    for (Man* man : crowd.Men()) {
+        SceneObject& object = man->GetSceneObject();
+        const Vec3 p = object.Position();
+        const Vec3 goal = _fightPosition + man->TargetLocalPos();
+        const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
+        object.SetPosition(p + t * (goal - p));
+        // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
+        if (Math::SqrMagnitude(man->TargetLocalPos() - object.LocalPosition()) > 0.5f) {
+            object.SetRotation(Math::Nlerp(object.Rotation(), look, turn));
+        }
+    }
+}
+
+void FightController::GatherHealthyPositions(const Crowd& crowd, std::vector<Vec3>& positions) {
+    positions.clear();
+    for (const Man* man : crowd.Men()) {
+        if (!man->IsInjured()) {
+            positions.push_back(man->GetSceneObject().Position());
+        }
+    }
+}
+
+void FightController::KillOnDeathDistances() {
+    Crowd& player = *_playerCrowd;
+    Crowd& enemy = *_enemyCrowds[static_cast<std::size_t>(_enemyCrowdInd)];
+    const int playerPower = PlayerPower();
+    const int enemyPower = enemy.GetCurrentCharacterPower();
+    const int playersBefore = player.MenCount();
+    const int enemiesBefore = enemy.MenCount();
+    LogFight("[Fight Debug] Total Players: %d, Total Enemies: %d", playersBefore, enemiesBefore);
+    LogFight("[Fight Debug] Player Power: %d, Enemy Power: %d", playerPower, enemyPower);
+
+    GatherHealthyPositions(player, _playerPositions);
+    GatherHealthyPositions(enemy, _enemyPositions);
+    const int pairs = _pairSearch.CountPairs(_playerPositions, _enemyPositions, _killDistance);
+    LogFight("[Fight Debug] Total Fight Pairs: %d", pairs);
+
+    const int playerDamage = pairs * enemyPower;
+    const int enemyDamage = pairs * playerPower;
+    LogFight("[Fight Debug] Player Damage Taken: %d, Enemy Damage Taken: %d", playerDamage, enemyDamage);
+    StartRoutine(DelayedKill(Ref<Crowd>(&player), playerDamage));
+    StartRoutine(DelayedKill(Ref<Crowd>(&enemy), enemyDamage));
+    LogFight("[Fight Debug] Players Killed This Frame: %d, Enemies Killed This Frame: %d",
+             playersBefore - player.MenCount(), enemiesBefore - enemy.MenCount());
+
+    if (player.MenCount() <= 0) {
+        _isLevelFinished = true;
+        _isReadyToCrowdFight = false;
+        enemy.SetAnimation(AnimationType::Win);
+        GameEvents::FightEnd();
+        GameEvents::GameLoose();
+    } else if (enemy.MenCount() <= 0) {
+        _isReadyToCrowdFight = false;
+        GameEvents::FightEnd();
+        ++_enemyCrowdInd;
+    }
+}
+
+Routine FightController::DelayedKill(Ref<Crowd> crowd, int damageCount) {
+    if (Crowd* target = crowd.Get()) {
+        int injured = 0;
+        for (Man* man : target->Men()) {
+            if (injured >= damageCount) {
+                break;
+            }
+            if (!man->IsInjured()) {
+                target->InjureMan(*man);
+                ++injured;
+            }
+        }
+    }
+    co_await WaitSeconds{DELAYED_KILL_SECONDS};
+    if (Crowd* target = crowd.Get()) {  // the level may have been replaced meanwhile
+        target->KillInjuredMen(true);
+    }
+}
+
+/* THE BOSS FIGHT */
+
+void FightController::UpdateBossInteraction(float deltaTime, float meetPosZ) {
+    Boss* boss = _boss.Get();
+    if (boss == nullptr) {
+        return;
+    }
+    if (_isReadyToBossFight) {
+        MoveMenToFight(*_playerCrowd, _manFightSpeed * deltaTime);
+        FightBossOnDeathDistance(deltaTime);
+    } else if (boss->GetSceneObject().Position().z < meetPosZ) {
+        TurnToBossFightMode();
+    }
+}
+
+void FightController::TurnToBossFightMode() {
+    Boss& boss = *_boss;
+    _fightPosition = boss.GetSceneObject().Position() + Vec3(0.0f, 0.0f, -boss.FightDistance());
+    _playerCrowd->RefreshMenPositioning(ValuesCounter::BossFightPositions());
+    boss.PlayAnim(AnimationType::Fight, true);
+    _playerCrowd->SetAnimation(AnimationType::Fight);
+    GameEvents::BossFightStart();
+    _isReadyToBossFight = true;
+}
+
+void FightController::FightBossOnDeathDistance(float deltaTime) {
+    Crowd& player = *_playerCrowd;
+    Boss& boss = *_boss;
+    const int power = PlayerPower();
+    LogFight("[BossFight] Player Power: %d", power);
+    for (Man* man : player.Men()) {
+        const Vec3 spot = _fightPosition + man->TargetLocalPos();
+        if (Math::SqrMagnitude(spot - man->GetSceneObject().Position()) >= 0.25f) {
+            continue;  // off his spot: his timer waits
+        }
+        if (!man->TryHit(deltaTime)) {
+            continue;
+        }
+        const int hp = boss.ApplyDamage(power);
+        LogFight("[BossFight] Boss HP after damage: %d", hp);
+        if (hp <= 0) {
+            _isLevelFinished = true;
+            GameEvents::BossFightEnd(true);
+            Log::Info("[BossFight] Boss defeated!");
+            return;
+        }
+    }
+    if (!boss.TryHit(deltaTime)) {
+        return;
+    }
+    player.KillSomeMen(boss.Damage());
+    player.RefreshMenPositioning(ValuesCounter::BossFightPositions());
+    LogFight("[BossFight] Boss hit player. Damage: %d. Players remaining: %d", boss.Damage(), player.MenCount());
+    if (player.MenCount() <= 0) {
+        _isLevelFinished = true;
+        GameEvents::BossFightEnd(false);
+        GameEvents::GameLoose();
+        Log::Info("[BossFight] Players defeated. Game lost.");
+    }
+}
+
+}  // namespace tw

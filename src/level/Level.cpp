@@ -1,0 +1,158 @@
+#include "level/Level.h"
+
+#include "core/GameData.h"
+#include "core/GameEvents.h"
+#include "crowd/Crowd.h"
+#include "crowd/Man.h"
+#include "fight/Boss.h"
+#include "level/DeathObstacle.h"
+#include "level/Finish.h"
+#include "level/Gates.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+
+namespace tw {
+
+void Finish::Reflect(TypeRegistry& registry) { registry.AddBehaviour<Finish>("Finish"); }
+
+void Level::Reflect(TypeRegistry& registry) { registry.AddBehaviour<Level>("Level"); }
+
+Boss* Level::GetBoss() const { return _boss.Get(); }
+Crowd* Level::PlayerCrowd() const { return _playerCrowd.Get(); }
+
+void Level::Initialize(int lvlNum, const GameData& gameData) {
+    SceneObject& root = GetSceneObject();
+    _boss = root.GetBehaviourInChildren<Boss>();
+    _finish = root.GetBehaviourInChildren<Finish>();
+    _enemyCrowds.clear();
+    for (Crowd* crowd : root.GetBehavioursInChildren<Crowd>()) {
+        if (!crowd->IsPlayerCrowd()) {
+            _enemyCrowds.push_back(crowd);
+        }
+    }
+    _gates = root.GetBehavioursInChildren<Gates>();
+    _deathObstacles = root.GetBehavioursInChildren<DeathObstacle>();
+
+    SceneObject& crowdObject = root.GetScene()->CreateObject("PlayerCrowd");
+    Crowd* playerCrowd = crowdObject.AddBehaviour<Crowd>();
+    crowdObject.SetParent(&root, true);
+    playerCrowd->SetAsPlayerCrowd();
+    _playerCrowd = playerCrowd;
+    _lvlNum = lvlNum;
+
+    const BaseUnit::ClipArray clips{gameData.ManAnimation_Idle(), gameData.ManAnimation_Run(),
+                                    gameData.ManAnimation_Fight(), gameData.ManAnimation_Win()};
+    const AssetRef<AnimationClip>& fight = gameData.ManAnimation_Fight();
+    if (!fight) {
+        Log::Error("GameData has no ManAnimation_Fight: the player's men strike without delay", this);
+    }
+    const float hitDelay = gameData.ManHitMoment() * (fight ? fight->Length() : 0.0f);
+
+    if (Boss* boss = _boss.Get()) {
+        boss->Initialize();
+    }
+    playerCrowd->Initialize(gameData.PlayerManPrefab(), hitDelay, clips, gameData.MenCountLabelPrefab(), nullptr);
+    for (Crowd* enemy : _enemyCrowds) {
+        enemy->InitializeEnemyCharacter(gameData);
+        _lvlReward += enemy->MenStartCount() * gameData.KillReward();
+        FaceCrowdTowardsPlayer(*enemy, *playerCrowd);
+    }
+    for (Gates* gate : _gates) {
+        gate->Initialize(gameData.PositiveColor(), gameData.NegativeColor());
+    }
+    for (DeathObstacle* obstacle : _deathObstacles) {
+        obstacle->Initialize(playerCrowd);
+    }
+
+    GameEvents::OnBossFightEnd.Subscribe(this, &Level::EndLevel);
+    GameEvents::OnGameUpdate.Subscribe(this, &Level::OnUpdate);
+    GameEvents::OnGateCatalysed.Subscribe(playerCrowd, &Crowd::ChangeMenCount);
+    _isSubscribed = true;
+}
+
+void Level::DeInitialize() {
+    if (_isSubscribed) {
+        GameEvents::OnGameUpdate.Unsubscribe(this, &Level::OnUpdate);
+        GameEvents::OnBossFightEnd.Unsubscribe(this, &Level::EndLevel);
+        if (Crowd* playerCrowd = _playerCrowd.Get()) {
+            GameEvents::OnGateCatalysed.Unsubscribe(playerCrowd, &Crowd::ChangeMenCount);
+        }
+        _isSubscribed = false;
+    }
+    _lvlReward = 0;
+    if (Crowd* playerCrowd = _playerCrowd.Get()) {
+        playerCrowd->DeInitialize();
+    }
+    for (Crowd* enemy : _enemyCrowds) {
+        if (Ref<Crowd>(enemy)) {
+            enemy->DeInitialize();
+        }
+    }
+    if (Boss* boss = _boss.Get()) {
+        boss->DeInitialize();
+    }
+}
+
+void Level::OnDestroy() {
+    // Destroyed without the loader's tear-down (a scene unload): leave the hub clean all the same.
+    DeInitialize();
+}
+
+void Level::FaceCrowdTowardsPlayer(Crowd& enemyCrowd, const Crowd& playerCrowd) {
+    Vec3 direction = playerCrowd.WorldPos() - enemyCrowd.WorldPos();
+    direction.y = 0.0f;
+    if (Math::SqrMagnitude(direction) < 1e-10f) {
+        return;
+    }
+    enemyCrowd.GetSceneObject().SetRotation(Math::YawTowards(direction));
+}
+
+void Level::OnUpdate(float /*deltaTime*/) {
+    CheckFinishAchieved();
+    CheckGatesAchieved();
+    CheckObstacleKills();
+}
+
+void Level::CheckFinishAchieved() {
+    const Finish* finish = _finish.Get();
+    Crowd* playerCrowd = _playerCrowd.Get();
+    if (finish == nullptr || playerCrowd == nullptr) {
+        return;
+    }
+    if (playerCrowd->WorldPos().z > finish->GetSceneObject().Position().z) {
+        playerCrowd->SetAnimation(AnimationType::Win);
+        GameEvents::FinishAchieved();
+        GameEvents::LevelEnd(_lvlReward);
+        DeInitialize();
+    }
+}
+
+void Level::CheckGatesAchieved() {
+    Crowd* playerCrowd = _playerCrowd.Get();
+    if (playerCrowd == nullptr || _gateInd >= static_cast<int>(_gates.size())) {
+        return;
+    }
+    const Vec3 p = playerCrowd->ForwardManWorldPos();
+    Gates* gate = _gates[static_cast<std::size_t>(_gateInd)];
+    if (gate->GetSceneObject().Position().z <= p.z) {
+        ++_gateInd;
+        gate->Catalyse(p);
+    }
+}
+
+void Level::CheckObstacleKills() {
+    for (DeathObstacle* obstacle : _deathObstacles) {
+        obstacle->KillAroundDeathPoint();
+    }
+}
+
+void Level::EndLevel(bool isPlayerWin) {
+    if (isPlayerWin) {
+        GameEvents::LevelEnd(_lvlReward);
+    }
+    DeInitialize();
+}
+
+}  // namespace tw

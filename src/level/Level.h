@@ -1,0 +1,62 @@
+#pragma once
+// One level of the road: its crowds, gates, obstacles, boss and finish, and the checks of every tick.
+
+#include "platform/scene/Behaviour.h"
+
+#include <vector>
+
+namespace tw {
+
+class Boss;
+class Crowd;
+class DeathObstacle;
+class Finish;
+class GameData;
+class Gates;
+class TypeRegistry;
+
+/// A level template's root behaviour. Initialised by the level loader right after cloning, it
+/// creates and owns the player's crowd, then every tick checks the finish, the next gate and the
+/// obstacles, and ends the level with its reward.
+class Level final : public Behaviour {
+public:
+    static void Reflect(TypeRegistry& registry);
+
+    void Initialize(int lvlNum, const GameData& gameData);
+    /// Tear-down: may run twice (at the end of the level and when the loader replaces it).
+    void DeInitialize();
+
+    Boss* GetBoss() const;
+    Crowd* PlayerCrowd() const;
+    const std::vector<Crowd*>& EnemyCrowds() const { return _enemyCrowds; }
+    int LvlNum() const { return _lvlNum; }
+    int LvlReward() const { return _lvlReward; }
+    int GateIndex() const { return _gateInd; }
+    const std::vector<Gates*>& GatesInOrder() const { return _gates; }
+    const std::vector<DeathObstacle*>& DeathObstacles() const { return _deathObstacles; }
+    bool IsInitialized() const { return _isSubscribed; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnUpdate(float deltaTime);
+    void EndLevel(bool isPlayerWin);
+    void FaceCrowdTowardsPlayer(Crowd& enemyCrowd, const Crowd& playerCrowd);
+    void CheckFinishAchieved();
+    void CheckGatesAchieved();
+    void CheckObstacleKills();
+
+    Ref<Boss> _boss;
+    Ref<Finish> _finish;
+    Ref<Crowd> _playerCrowd;
+    std::vector<Crowd*> _enemyCrowds;
+    std::vector<Gates*> _gates;
+    std::vector<DeathObstacle*> _deathObstacles;
+    int _lvlNum = 0;
+    int _gateInd = 0;
+    int _lvlReward = 0;
+    bool _isSubscribed = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,70 @@
+#include "level/LevelLoader.h"
+
+#include "core/GameData.h"
+#include "core/GameEvents.h"
+#include "level/Level.h"
+#include "level/StoreKeys.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/PersistentStore.h"
+
+#include <algorithm>
+
+namespace tw {
+
+Level* LevelLoader::CurrentLevel() const { return _currentLevel.Get(); }
+
+int LevelLoader::LevelCount() const { return _gameData ? static_cast<int>(_gameData->LevelPrefabs().size()) : 0; }
+
+void LevelLoader::SetCurLvlInd(int value) { _curLvlInd = value < LevelCount() ? value : 0; }
+
+void LevelLoader::Initialize(AssetRef<GameData> gameData) {
+    _gameData = std::move(gameData);
+    PersistentStore& store = Engine::Current().Store();
+    _curLvl = store.GetInt(StoreKeys::CURRENT_LEVEL);
+    SetCurLvlInd(store.GetInt(StoreKeys::CURRENT_LVL_IND));
+    GameEvents::OnGameStart.Subscribe(this, &LevelLoader::LoadLevel);
+    GameEvents::OnLevelRewardCollected.Subscribe(this, &LevelLoader::LoadNextLevel);
+    GameEvents::OnReplayBtn.Subscribe(this, &LevelLoader::LoadLevel);
+}
+
+void LevelLoader::DeInitialize() {
+    GameEvents::OnGameStart.Unsubscribe(this, &LevelLoader::LoadLevel);
+    GameEvents::OnLevelRewardCollected.Unsubscribe(this, &LevelLoader::LoadNextLevel);
+    GameEvents::OnReplayBtn.Unsubscribe(this, &LevelLoader::LoadLevel);
+}
+
+void LevelLoader::LoadLevel() {
+    if (Level* current = _currentLevel.Get(); current != nullptr && !current->GetSceneObject().IsDestroyRequested()) {
+        current->DeInitialize();
+        current->GetSceneObject().GetScene()->Destroy(current->GetSceneObject());
+    }
+    _currentLevel = nullptr;
+    if (LevelCount() == 0) {
+        Log::Error("GameData has no level templates: there is nothing to play");
+        return;
+    }
+    const int selection = Engine::Current().Store().GetInt(StoreKeys::SELECT_LEVEL);
+    SetCurLvlInd(std::clamp(selection, 0, LevelCount() - 1));
+    const TemplateRef<Level>& prototype = _gameData->LevelPrefabs()[static_cast<std::size_t>(_curLvlInd)];
+    Level* level = Instantiate(prototype, nullptr);
+    if (level == nullptr) {
+        Log::Error("Level template " + std::to_string(_curLvlInd) + " carries no Level");
+        return;
+    }
+    _currentLevel = level;
+    level->GetSceneObject().SetActive(true);
+    level->Initialize(_curLvl + 1, *_gameData);
+    GameEvents::LevelLoad(*level);
+}
+
+void LevelLoader::LoadNextLevel(int /*reward*/) {
+    PersistentStore& store = Engine::Current().Store();
+    const int selection = store.GetInt(StoreKeys::SELECT_LEVEL);
+    store.SetInt(StoreKeys::SELECT_LEVEL, selection == LAST_SELECTION ? 0 : selection + 1);
+    LoadLevel();
+}
+
+}  // namespace tw

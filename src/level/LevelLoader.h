@@ -1,0 +1,37 @@
+#pragma once
+// Picks, clones and announces the level to play, and advances the stored selection.
+
+#include "platform/assets/AssetRef.h"
+#include "platform/scene/Behaviour.h"
+
+namespace tw {
+
+class GameData;
+class Level;
+
+/// Holds at most one level at a time: on game start and on replay it tears the current one
+/// down, clones the template of the stored selection and announces it; after a collected reward
+/// it moves the selection on through the cycle of fifteen levels.
+class LevelLoader final : public Behaviour {
+public:
+    static constexpr int LAST_SELECTION = 14;
+
+    void Initialize(AssetRef<GameData> gameData);
+    void DeInitialize();
+
+    Level* CurrentLevel() const;
+    int CurLvlInd() const { return _curLvlInd; }
+
+private:
+    void LoadLevel();
+    void LoadNextLevel(int reward);
+    void SetCurLvlInd(int value);
+    int LevelCount() const;
+
+    Ref<Level> _currentLevel;
+    AssetRef<GameData> _gameData;
+    int _curLvl = 0;
+    int _curLvlInd = 0;
+};
+
+}  // namespace tw

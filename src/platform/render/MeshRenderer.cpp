@@ -1,0 +1,41 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/log/Log.h"
+
+namespace tw {
+
+void DeformableMeshRenderer::Awake() {
+    // Sized once here, so that animating a weight every frame never allocates.
+    _blendShapeWeights.resize(static_cast<std::size_t>(_blendShapeCount), 0.0f);
+}
+
+float DeformableMeshRenderer::GetBlendShapeWeight(int index) const {
+    if (!CheckIndex(index, "GetBlendShapeWeight")) {
+        return 0.0f;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    return at < _blendShapeWeights.size() ? _blendShapeWeights[at] : 0.0f;
+}
+
+void DeformableMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    if (!CheckIndex(index, "SetBlendShapeWeight")) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (at >= _blendShapeWeights.size()) {
+        _blendShapeWeights.resize(static_cast<std::size_t>(_blendShapeCount), 0.0f);
+    }
+    _blendShapeWeights[at] = weight;
+}
+
+bool DeformableMeshRenderer::CheckIndex(int index, const char* operation) const {
+    if (index >= 0 && index < _blendShapeCount) {
+        return true;
+    }
+    Log::Warning(std::string(operation) + ": blend shape " + std::to_string(index) + " is out of range; \"" +
+                     _sharedMesh + "\" has " + std::to_string(_blendShapeCount),
+                 this);
+    return false;
+}
+
+}  // namespace tw

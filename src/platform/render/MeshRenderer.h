@@ -1,0 +1,68 @@
+#pragma once
+// Meshes that the renderer draws at their scene object's pose: generated shapes and deformable meshes.
+
+#include "platform/math/Math.h"
+#include "platform/scene/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class TypeRegistry;
+
+/// A solid shape generated in code, drawn in one colour while the behaviour is active and enabled.
+///
+/// The shape is named: "box", "sphere", "capsule", "cylinder", "cone", "panel" (a thin box) or "quad"
+/// (a one-sided square). `Size` is its extent in metres along x, y and z before the object's scale;
+/// round shapes are built of `Segments` sides.
+class MeshRenderer : public Behaviour {
+public:
+    const std::string& Mesh() const { return _mesh; }
+    void SetMesh(std::string mesh) { _mesh = std::move(mesh); }
+    const Rgba& Color() const { return _color; }
+    void SetColor(const Rgba& color) { _color = color; }
+    const Vec3& Size() const { return _size; }
+    void SetSize(const Vec3& size) { _size = size; }
+    int Segments() const { return _segments; }
+
+private:
+    friend void RegisterRenderTypes(TypeRegistry& registry);
+
+    std::string _mesh = "box";
+    Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
+    Vec3 _size{1.0f, 1.0f, 1.0f};
+    int _segments = 16;
+};
+
+/// A mesh shared by name (a face, a body) that blend-shape weights deform; the mesh can be swapped
+/// for another one while the weights stay.
+///
+/// Weights are indexed 0 to BlendShapeCount() − 1, usually in 0..100; an index outside that range is
+/// logged as a warning and otherwise ignored (reading it gives 0).
+class DeformableMeshRenderer : public Behaviour {
+public:
+    const std::string& SharedMeshName() const { return _sharedMesh; }
+    void SetSharedMesh(std::string meshName) { _sharedMesh = std::move(meshName); }
+    const Rgba& Color() const { return _color; }
+    void SetColor(const Rgba& color) { _color = color; }
+
+    int BlendShapeCount() const { return _blendShapeCount; }
+    float GetBlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
+
+protected:
+    void Awake() override;
+
+private:
+    friend void RegisterRenderTypes(TypeRegistry& registry);
+
+    bool CheckIndex(int index, const char* operation) const;
+
+    std::string _sharedMesh;
+    Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
+    int _blendShapeCount = 0;
+    std::vector<float> _blendShapeWeights;  // as many as the count once awake; a file may give fewer
+};
+
+}  // namespace tw

@@ -1,0 +1,100 @@
+#include "platform/render/ParticleEffect.h"
+
+#include "platform/random/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+namespace {
+
+constexpr float TWO_PI = 6.28318530718f;
+constexpr float SLOWEST_SPEED_FRACTION = 0.5f;
+
+// A random unit vector within `spreadDegrees` of `axis`, uniform over that cap of the sphere.
+Vec3 RandomDirectionAround(const Vec3& axis, float spreadDegrees) {
+    const float spread = glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f));
+    const float cosTheta = Random::Range(Math::Cos(spread), 1.0f);
+    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    const float phi = Random::Range(0.0f, TWO_PI);
+    const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 u = glm::normalize(glm::cross(helper, axis));
+    const Vec3 v = glm::cross(axis, u);
+    return axis * cosTheta + (u * Math::Cos(phi) + v * Math::Sin(phi)) * sinTheta;
+}
+
+}  // namespace
+
+void ParticleEffect::Play() {
+    _particles.clear();
+    _burstArmed = true;
+}
+
+void ParticleEffect::Stop() {
+    _particles.clear();
+    _burstArmed = false;
+}
+
+void ParticleEffect::OnEnable() {
+    if (_playOnEnable) {
+        Play();
+    }
+}
+
+// A pooled effect put away must not come back with the leftovers of its last burst.
+void ParticleEffect::OnDisable() {
+    Stop();
+}
+
+void ParticleEffect::Update() {
+    if (_burstArmed) {
+        ThrowBurst();
+        return;  // a burst shows where it starts on its first frame
+    }
+    Step(Time::DeltaTime());
+}
+
+void ParticleEffect::ThrowBurst() {
+    _burstArmed = false;
+    const SceneObject& object = GetSceneObject();
+    const Vec3 origin = object.Position();
+    const Vec3 up = Math::NormalizedOrZero(object.Up());
+    const Vec3 axis = up == Vec3(0.0f) ? Vec3(0.0f, 1.0f, 0.0f) : up;
+    _spawnPlaneY = origin.y;
+    _burstAlpha = _startColor.a;
+    const auto count = static_cast<std::size_t>(std::max(_count, 0));
+    _particles.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Particle particle;
+        particle.position = origin;
+        particle.velocity =
+            RandomDirectionAround(axis, _spread) * (_speed * Random::Range(SLOWEST_SPEED_FRACTION, 1.0f));
+        particle.color = _startColor;
+        particle.size = _size;
+        _particles.push_back(particle);
+    }
+}
+
+void ParticleEffect::Step(float seconds) {
+    for (std::size_t i = 0; i < _particles.size();) {
+        Particle& particle = _particles[i];
+        particle.age += seconds;
+        if (particle.age >= _lifetime) {
+            particle = _particles.back();  // order does not matter, removal must not shift the rest
+            _particles.pop_back();
+            continue;
+        }
+        particle.velocity.y -= _gravity * seconds;
+        particle.position += particle.velocity * seconds;
+        if (_landOnSpawnPlane && particle.position.y < _spawnPlaneY) {
+            particle.position.y = _spawnPlaneY;
+            particle.velocity = Vec3(0.0f);
+        }
+        particle.color.a = _burstAlpha * (1.0f - particle.age / _lifetime);
+        ++i;
+    }
+}
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+#pragma once
+// The server that turns pointer presses and scripted taps into button clicks.
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Object.h"
+
+#include <string_view>
+
+namespace tw {
+
+class UIButton;
+
+/// Clicks the screen's buttons at the start of every frame, before the game reads the input.
+///
+/// When the primary pointer button goes down over a button that can be clicked, the UI takes the
+/// press (Input::ConsumePointer), so the game never sees that tap as a drag; when the pointer comes
+/// up over the same button, still clickable, the button is clicked. A press elsewhere, or over a
+/// button that is hidden, disabled or not interactable, is left to the game. Only the topmost element
+/// under the pointer counts: see ButtonAt. A scripted tap clicks the first active, enabled and
+/// interactable button, persistent scene first, whose object has the tap's name; a tap that names
+/// no such button is logged as a warning. It works on the scenes and the input of the current engine,
+/// whose frame loop settles the input before BeginFrame.
+class UISystem final : public EngineSystem {
+public:
+    void BeginFrame() override;
+
+    /// The button that a press at `point` (pixels, top-left origin, y down) would take, or null.
+    ///
+    /// The canvases are tried from the highest sort order down (at an equal order, the one later in
+    /// the scenes first, the persistent scene counting as earlier), and in a canvas the topmost element
+    /// under the point decides: a later sibling is over an earlier one and a child over its parent. An
+    /// element is hit by the point when it lies in its UIRect and it carries an enabled UIButton or an
+    /// enabled UIImage that blocks the pointer. The press goes to the nearest button on that element
+    /// or above it, if that button can be clicked; otherwise nobody below gets it either.
+    UIButton* ButtonAt(const Vec2& point) const;
+    /// The button that took the press now held, or null.
+    UIButton* PressedButton() const;
+
+private:
+    void ClickTappedButtons();
+    void FollowPointer();
+    UIButton* FindTappable(std::string_view name) const;
+
+    Ref<UIButton> _pressed;
+};
+
+}  // namespace tw

@@ -1,0 +1,133 @@
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "platform/ui/UiTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+class UiComponentsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterUiTypes(TypeRegistry::Global());
+        engine.AddSystem(std::make_unique<Display>());
+    }
+
+    std::vector<SceneObject*> Build(const char* json) {
+        LoadErrors errors;
+        std::vector<SceneObject*> prototypes =
+            engine.Assets().LoadPrototypes(Json::parse(json), "ui.json", "", errors);
+        EXPECT_TRUE(errors.Empty()) << errors.Describe();
+        std::vector<SceneObject*> clones;
+        for (SceneObject* prototype : prototypes) {
+            clones.push_back(&Instantiate(*prototype));
+        }
+        return clones;
+    }
+
+    Engine engine;
+};
+
+// A 540 × 960 screen has its centre at (270, 480); local y points up, screen y down.
+constexpr const char* LAYOUT = R"([
+    {"name": "Canvas", "position": [999, 999, 0], "components": [{"type": "Canvas"}, {"type": "UIRect"}],
+     "children": [
+        {"name": "Curtain", "components": [{"type": "UIRect", "_size": [0, 0], "_stretch": true}]},
+        {"name": "Panel", "position": [0, 100, 0], "components": [{"type": "UIRect", "_size": [400, 300]}],
+         "children": [
+            {"name": "Button", "position": [-150, -125, 0],
+             "components": [{"type": "UIRect", "_size": [100, 50]}]},
+            {"name": "Group", "position": [10, 10, 0], "children": [
+                {"name": "Label", "position": [0, -20, 0],
+                 "components": [{"type": "UIRect", "_size": [20, 20]}]}]},
+            {"name": "Fill", "components": [{"type": "UIRect", "_size": [-20, -40], "_stretch": true}],
+             "children": [
+                {"name": "Inner", "position": [5, 0, 0],
+                 "components": [{"type": "UIRect", "_size": [0, 0], "_stretch": true}]}]}
+         ]}
+     ]},
+    {"name": "Loose", "position": [10, 0, 0], "components": [{"type": "UIRect", "_size": [100, 100]}]}
+])";
+
+struct RectCase {
+    const char* path;
+    PixelRect onPhone;   // 540 × 960
+    PixelRect onTablet;  // 1080 × 1920
+};
+
+TEST_F(UiComponentsTest, RectsAreLaidOutFromTheirParentsCentreInPixelsWithYUp) {
+    const std::vector<SceneObject*> roots = Build(LAYOUT);
+    const RectCase cases[] = {
+        {"", {0, 0, 540, 960}, {0, 0, 1080, 1920}},  // a rect on the canvas is the screen, wherever it stands
+        {"Curtain", {0, 0, 540, 960}, {0, 0, 1080, 1920}},
+        {"Panel", {70, 230, 400, 300}, {340, 710, 400, 300}},
+        {"Panel/Button", {70, 480, 100, 50}, {340, 960, 100, 50}},
+        {"Panel/Group/Label", {270, 380, 20, 20}, {540, 860, 20, 20}},  // plain objects' offsets add up
+        {"Panel/Fill", {80, 250, 380, 260}, {350, 730, 380, 260}},
+        {"Panel/Fill/Inner", {85, 250, 380, 260}, {355, 730, 380, 260}},
+    };
+    auto rectOf = [&](const char* path) {
+        SceneObject* object = *path == '\0' ? roots[0] : roots[0]->FindChild(path);
+        return object->GetBehaviour<UIRect>()->ScreenRect();
+    };
+    for (const RectCase& test : cases) {
+        EXPECT_EQ(rectOf(test.path), test.onPhone) << test.path;
+    }
+    EXPECT_EQ(roots[1]->GetBehaviour<UIRect>()->ScreenRect(), (PixelRect{230, 430, 100, 100}))
+        << "an element outside any canvas is laid out on the screen";
+
+    Screen::SetSize(1080, 1920);
+    for (const RectCase& test : cases) {
+        EXPECT_EQ(rectOf(test.path), test.onTablet) << test.path;
+    }
+
+    // The message panel rises by moving its local position.
+    roots[0]->FindChild("Panel")->SetLocalPosition(Vec3(0.0f, -2.5f * 1920.0f, 0.0f));
+    EXPECT_EQ(rectOf("Panel").top, 960.0f + 4800.0f - 150.0f);
+}
+
+TEST_F(UiComponentsTest, RectContainsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
+    const PixelRect rect{10, 20, 30, 40};
+    const std::pair<Vec2, bool> cases[] = {
+        {{10, 20}, true}, {{39.9f, 59.9f}, true}, {{40, 30}, false}, {{20, 60}, false}, {{9.9f, 30}, false},
+    };
+    for (const auto& [point, inside] : cases) {
+        EXPECT_EQ(rect.Contains(point), inside) << point.x << ", " << point.y;
+    }
+}
+
+TEST_F(UiComponentsTest, EveryUiComponentReadsItsFieldsAndTextShowsWithoutColourTags) {
+    const std::vector<SceneObject*> roots = Build(R"([{"name": "Hud", "components": [
+        {"type": "Canvas", "_sortOrder": 3},
+        {"type": "UIImage", "_color": [0, 0, 0, 0.9], "_shape": "circle", "_blocksPointer": false},
+        {"type": "UIText", "_text": "<#F400FF>OOPS!</color>\nTry again!", "_fontSize": 48,
+         "_alignment": "right"},
+        {"type": "UIButton", "_interactable": false}]}])");
+    const SceneObject& hud = *roots.at(0);
+    EXPECT_EQ(hud.GetBehaviour<Canvas>()->SortOrder(), 3);
+
+    const auto* image = hud.GetBehaviour<UIImage>();
+    EXPECT_EQ(image->Color(), (Rgba{0, 0, 0, 0.9f}));
+    EXPECT_EQ(image->Shape(), ImageShape::Circle);
+    EXPECT_FALSE(image->BlocksPointer());
+
+    auto* text = hud.GetBehaviour<UIText>();
+    EXPECT_EQ(text->FontSize(), 48.0f);
+    EXPECT_EQ(text->Alignment(), TextAlignment::Right);
+    EXPECT_EQ(text->PlainText(), "OOPS!\nTry again!");
+    text->SetText("Swipe <#FFF700>LEFT</color> and <#FFF700>RIGHT</color> to move");
+    EXPECT_EQ(text->PlainText(), "Swipe LEFT and RIGHT to move");
+
+    EXPECT_FALSE(hud.GetBehaviour<UIButton>()->Interactable());
+}
+
+}  // namespace
+}  // namespace tw

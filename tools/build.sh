@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Throngway into build/ (or $THRONGWAY_BUILD_DIR). Extra arguments go to cmake's
+# configure step, e.g. -DTHRONGWAY_SANITIZE=ON.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${THRONGWAY_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "$(nproc)"
