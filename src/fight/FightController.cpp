@@ -110,10 +110,10 @@ void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
         SceneObject& object = man->GetSceneObject();
         const Vec3 p = object.Position();
         const Vec3 goal = _fightPosition + man->TargetLocalPos();
-        const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
         object.SetPosition(p + t * (goal - p));
         // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
         if (Math::SqrMagnitude(man->TargetLocalPos() - object.LocalPosition()) > 0.5f) {
+            const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
             object.SetRotation(Math::Nlerp(object.Rotation(), look, turn));
         }
     }

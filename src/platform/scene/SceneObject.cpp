@@ -203,26 +203,22 @@ void SceneObject::UpdateWorld() const {
 
 void SceneObject::SetLocalPosition(const Vec3& position) {
     _localPosition = position;
-    _worldDirty = false;  // force the walk: this object and all below
     MarkWorldDirty();
 }
 
 void SceneObject::SetLocalRotation(const Quat& rotation) {
     _localRotation = rotation;
-    _worldDirty = false;
     MarkWorldDirty();
 }
 
 void SceneObject::SetLocalScale(const Vec3& scale) {
     _localScale = scale;
-    _worldDirty = false;
     MarkWorldDirty();
 }
 
 void SceneObject::SetLocalPose(const Vec3& position, const Quat& rotation) {
     _localPosition = position;
     _localRotation = rotation;
-    _worldDirty = false;
     MarkWorldDirty();
 }
 

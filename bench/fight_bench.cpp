@@ -1,0 +1,138 @@
+// One update of a 300 v 300 crowd fight and of a 300-man boss fight, and the pair search against
+// the plain rule side by side.
+
+#include "BenchWorld.h"
+
+#include "crowd/ValuesCounter.h"
+#include "fight/Boss.h"
+#include "fight/FightController.h"
+#include "fight/PairSearch.h"
+#include "support/ReferencePairSearch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace tw::bench {
+namespace {
+
+constexpr int MEN = 300;
+
+/// Two full crowds in a crowd fight, set up again before every timed update.
+class CrowdFight {
+public:
+    CrowdFight() {
+        Level& level = world.LoadLevel("levels/duel.json");
+        player = level.PlayerCrowd();
+        enemy = level.EnemyCrowds()[0];
+        player->ChangeMenCount(MEN - 1);
+        enemy->ChangeMenCount(MEN - 1);
+        controller = world.engine.ActiveScene().CreateObject("Core").AddBehaviour<FightController>();
+        controller->Initialize(world.gameData);
+        GameEvents::LevelLoad(level);
+        enemy->Men()[0]->GetSceneObject().SetPosition({0.0f, 0.0f, 0.5f});
+        controller->OnUpdate(0.0f);  // the crowds meet
+    }
+
+    /// Crowds `gap` metres apart (0: interleaved), every man healthy again.
+    void Reset(float gap) {
+        for (int i = 0; i < MEN; ++i) {
+            const Vec3 slot = ValuesCounter::HexagonPositions()[static_cast<std::size_t>(i)];
+            Man& p = *player->Men()[static_cast<std::size_t>(i)];
+            Man& e = *enemy->Men()[static_cast<std::size_t>(i)];
+            p.GetSceneObject().SetPosition(slot);
+            e.GetSceneObject().SetPosition(slot + Vec3(0.3f, 0.0f, gap));
+            p.MarkAsInjured(false);
+            e.MarkAsInjured(false);
+        }
+        controller->StopAllRoutines();
+    }
+
+    BenchWorld world;
+    Crowd* player = nullptr;
+    Crowd* enemy = nullptr;
+    FightController* controller = nullptr;
+};
+
+void RunCrowdFightUpdate(benchmark::State& state, float gap) {
+    LogCapture quiet;  // the fight's lines are kept in memory instead of reaching the terminal
+    CrowdFight fight;
+    for (auto _ : state) {
+        fight.Reset(gap);
+        quiet.Clear();
+        state.SetIterationTime(TimeOnce([&] { fight.controller->OnUpdate(1.0f / 60.0f); }));
+    }
+}
+
+void BM_CrowdFightUpdate_Apart(benchmark::State& state) { RunCrowdFightUpdate(state, 40.0f); }
+void BM_CrowdFightUpdate_MidFight(benchmark::State& state) { RunCrowdFightUpdate(state, 0.0f); }
+BENCHMARK(BM_CrowdFightUpdate_Apart)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFightUpdate_MidFight)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+struct Positions {
+    std::vector<Vec3> players;
+    std::vector<Vec3> enemies;
+};
+
+Positions Crowds(float gap) {
+    Positions positions;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> jitter(-0.05f, 0.05f);
+    for (int i = 0; i < MEN; ++i) {
+        const Vec3 slot = ValuesCounter::HexagonPositions()[static_cast<std::size_t>(i)];
+        positions.players.push_back(slot + Vec3(jitter(random), 0.0f, jitter(random)));
+        positions.enemies.push_back(slot + Vec3(0.3f + jitter(random), 0.0f, gap + jitter(random)));
+    }
+    return positions;
+}
+
+void BM_PairSearch_Grid(benchmark::State& state) {
+    const Positions positions = Crowds(static_cast<float>(state.range(0)));
+    PairSearch search;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.CountPairs(positions.players, positions.enemies, 0.25f));
+    }
+}
+
+void BM_PairSearch_Reference(benchmark::State& state) {
+    const Positions positions = Crowds(static_cast<float>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(test::ReferencePairs(positions.players, positions.enemies, 0.25f));
+    }
+}
+
+// Gap 40: the worst case, crowds still apart and no pair; gap 11: the fronts touching; 0: mid-fight.
+BENCHMARK(BM_PairSearch_Grid)->Arg(40)->Arg(11)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairSearch_Reference)->Arg(40)->Arg(11)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_BossFightUpdate(benchmark::State& state) {
+    LogCapture quiet;
+    BenchWorld world;
+    Level& level = world.LoadLevel("levels/crusher.json");
+    Crowd& player = *level.PlayerCrowd();
+    player.ChangeMenCount(MEN - 1);
+    auto* controller = world.engine.ActiveScene().CreateObject("Core").AddBehaviour<FightController>();
+    controller->Initialize(world.gameData);
+    GameEvents::LevelLoad(level);
+    for (Man* man : player.Men()) {
+        man->GetSceneObject().SetPosition({0.0f, 0.0f, 9.5f});
+    }
+    controller->OnUpdate(0.0f);
+    for (Man* man : player.Men()) {
+        man->GetSceneObject().SetPosition(controller->FightPosition() + man->TargetLocalPos());
+    }
+    for (auto _ : state) {
+        level.GetBoss()->ApplyDamage(-1000);  // keep it standing
+        quiet.Clear();
+        state.SetIterationTime(TimeOnce([&] { controller->OnUpdate(1.0f / 60.0f); }));
+        if (player.MenCount() < MEN / 2) {
+            state.SkipWithError("the boss won before the benchmark ended");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BossFightUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+}  // namespace tw::bench
