@@ -15,6 +15,8 @@
 #include "level/Level.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/EngineTypes.h"
+#include "presentation/CameraController.h"
+#include "presentation/FxSpawner.h"
 #include "presentation/GemCounter.h"
 #include "presentation/UIMessage.h"
 #include "presentation/UIMessageController.h"
@@ -41,6 +43,8 @@ void RegisterAllTypes() {
         UIMessageController::Reflect(registry);
         UIMessage::Reflect(registry);
         GemCounter::Reflect(registry);
+        CameraController::Reflect(registry);
+        FxSpawner::Reflect(registry);
         return true;
     }();
     (void)registered;
