@@ -7,11 +7,13 @@
 #include "level/LevelLoader.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "presentation/UIMessage.h"
 
 #include <algorithm>
@@ -35,10 +37,12 @@ void AutoplayBot::PollInput(Input& input) {
 void AutoplayBot::TapRisenMessage(Input& input) {
     Scene& scene = Engine::Current().ActiveScene();
     UIButton* button = nullptr;
+    UIMessage* shown = nullptr;
     for (UIMessage* message : scene.FindAll<UIMessage>()) {
-        if (UIButton* candidate = message->GetSceneObject().GetBehaviourInChildren<UIButton>();
-            candidate != nullptr && candidate->Interactable()) {
+        if (UIButton* candidate = message->Button();
+            candidate != nullptr && candidate->GetSceneObject().ActiveInHierarchy() && candidate->Interactable()) {
             button = candidate;
+            shown = message;
             break;
         }
     }
@@ -54,6 +58,11 @@ void AutoplayBot::TapRisenMessage(Input& input) {
         return;
     }
     if (now - _messageSeenAt >= READING_SECONDS) {
+        const UIText* text = shown->MessageText();
+        const UIText* caption = shown->ButtonText();
+        std::string message = text != nullptr ? text->PlainText() : std::string();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        Log::Info("[Autoplay] taps \"" + (caption != nullptr ? caption->PlainText() : name) + "\" on: " + message);
         input.TapButton(name);
         _messageSeen.clear();
         _messageSeenAt = now;
