@@ -51,6 +51,8 @@ void Boss::Initialize() {
         _isSubscribed = true;
     }
     BaseUnit::Initialize(std::move(clips), hitDelay);
+    // Until the fight starts the boss idles rather than standing frozen; the hit timer is untouched.
+    PlayAnim(AnimationType::Idle, true);
 }
 
 void Boss::DeInitialize() {
