@@ -20,8 +20,19 @@ class SceneObject;
 /// How an asset type is read from its file. Specialise with
 ///   static std::shared_ptr<T> Load(AssetDatabase&, const std::filesystem::path& file,
 ///                                  const std::string& assetPath, LoadErrors&);
+/// or, for records that may be named by what they name themselves (the game data lists the
+/// levels, whose switch zones name the game data), with a two-step load: the record exists from
+/// the start of its load, so a reference met while reading it points at it:
+///   static std::shared_ptr<T> Create();
+///   static void Fill(AssetDatabase&, const std::string& assetPath, LoadErrors&, T& record);
 template <class T>
 struct AssetLoader;
+
+template <class T>
+concept FilledInPlace = requires(AssetDatabase& assets, const std::string& path, LoadErrors& errors, T& record) {
+    AssetLoader<T>::Create();
+    AssetLoader<T>::Fill(assets, path, errors, record);
+};
 
 /// Loads and caches everything under one data folder. Paths are relative to the folder and
 /// never leave it; a file that fails to load is reported with its path, the JSON path and what
@@ -62,7 +73,8 @@ private:
     std::unordered_map<std::string, Ref<SceneObject>> _templates;
     std::unordered_set<std::string> _loadingTemplates;
     std::unordered_map<std::string, std::shared_ptr<const void>> _assets;
-    std::unordered_set<std::string> _loadingAssets;
+    // Assets being read now; for a record filled in place, the record itself.
+    std::unordered_map<std::string, std::shared_ptr<const void>> _loadingAssets;
 };
 
 template <class T>
@@ -72,7 +84,10 @@ std::shared_ptr<const T> AssetDatabase::Load(const std::string& path, LoadErrors
     if (auto it = _assets.find(key); it != _assets.end()) {
         return std::static_pointer_cast<const T>(it->second);
     }
-    if (_loadingAssets.count(key) != 0) {
+    if (auto it = _loadingAssets.find(key); it != _loadingAssets.end()) {
+        if (it->second) {
+            return std::static_pointer_cast<const T>(it->second);  // the record being filled
+        }
         errors.Add(fromFile.empty() ? path : fromFile, jsonPath, "no cycle of assets that refer to each other");
         return nullptr;
     }
@@ -80,9 +95,17 @@ std::shared_ptr<const T> AssetDatabase::Load(const std::string& path, LoadErrors
     if (!file) {
         return nullptr;
     }
-    _loadingAssets.insert(key);
     LoadErrors own;
-    std::shared_ptr<const T> asset = AssetLoader<T>::Load(*this, *file, path, own);
+    std::shared_ptr<const T> asset;
+    if constexpr (FilledInPlace<T>) {
+        std::shared_ptr<T> record = AssetLoader<T>::Create();
+        _loadingAssets[key] = record;
+        AssetLoader<T>::Fill(*this, path, own, *record);
+        asset = record;
+    } else {
+        _loadingAssets[key] = nullptr;
+        asset = AssetLoader<T>::Load(*this, *file, path, own);
+    }
     _loadingAssets.erase(key);
     if (!own.Empty() || !asset) {
         for (const LoadError& e : own.All()) {
