@@ -35,18 +35,21 @@ public:
         controller->OnUpdate(0.0f);  // the crowds meet
     }
 
-    /// Crowds `gap` metres apart (0: interleaved), every man healthy again.
+    /// Crowds `gap` metres apart (0: interleaved) of fresh, healthy men.
     void Reset(float gap) {
+        controller->StopAllRoutines();
+        player->ClearAllMen();
+        enemy->ClearAllMen();
+        world.engine.FlushDestroyed();
+        player->SpawnMen(MEN, true);
+        enemy->SpawnMen(MEN, true);
         for (int i = 0; i < MEN; ++i) {
             const Vec3 slot = ValuesCounter::HexagonPositions()[static_cast<std::size_t>(i)];
             Man& p = *player->Men()[static_cast<std::size_t>(i)];
             Man& e = *enemy->Men()[static_cast<std::size_t>(i)];
             p.GetSceneObject().SetPosition(slot);
             e.GetSceneObject().SetPosition(slot + Vec3(0.3f, 0.0f, gap));
-            p.MarkAsInjured(false);
-            e.MarkAsInjured(false);
         }
-        controller->StopAllRoutines();
     }
 
     BenchWorld world;
@@ -67,8 +70,8 @@ void RunCrowdFightUpdate(benchmark::State& state, float gap) {
 
 void BM_CrowdFightUpdate_Apart(benchmark::State& state) { RunCrowdFightUpdate(state, 40.0f); }
 void BM_CrowdFightUpdate_MidFight(benchmark::State& state) { RunCrowdFightUpdate(state, 0.0f); }
-BENCHMARK(BM_CrowdFightUpdate_Apart)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdFightUpdate_MidFight)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdFightUpdate_Apart)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_CrowdFightUpdate_MidFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 struct Positions {
     std::vector<Vec3> players;
@@ -109,7 +112,7 @@ BENCHMARK(BM_PairSearch_Reference)->Arg(40)->Arg(11)->Arg(0)->Unit(benchmark::kM
 void BM_BossFightUpdate(benchmark::State& state) {
     LogCapture quiet;
     BenchWorld world;
-    Level& level = world.LoadLevel("levels/crusher.json");
+    Level& level = world.LoadLevel("levels/boss.json");  // a boss that strikes for nothing
     Crowd& player = *level.PlayerCrowd();
     player.ChangeMenCount(MEN - 1);
     auto* controller = world.engine.ActiveScene().CreateObject("Core").AddBehaviour<FightController>();

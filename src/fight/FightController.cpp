@@ -106,16 +106,40 @@ void FightController::TurnToCrowdFightMode() {
 void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
     const float t = std::clamp(deltaSpeed, 0.0f, 1.0f);
     const float turn = std::clamp(_manRotSpeed * deltaSpeed, 0.0f, 1.0f);
+    // Men are children of their crowd's object: its pose is read once for the whole crowd.
+    const SceneObject& crowdObject = crowd.GetSceneObject();
+    const Mat4& toWorld = crowdObject.LocalToWorld();
+    const Mat4& toLocal = crowdObject.WorldToLocal();
+    const Quat crowdRotation = crowdObject.Rotation();
+    const Quat toLocalRotation = glm::conjugate(crowdRotation);
     for (Man* man : crowd.Men()) {
         SceneObject& object = man->GetSceneObject();
-        const Vec3 p = object.Position();
-        const Vec3 goal = _fightPosition + man->TargetLocalPos();
-        object.SetPosition(p + t * (goal - p));
-        // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
-        if (Math::SqrMagnitude(man->TargetLocalPos() - object.LocalPosition()) > 0.5f) {
-            const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
-            object.SetRotation(Math::Nlerp(object.Rotation(), look, turn));
+        if (object.Parent() != &crowdObject) {
+            MoveManToFight(*man, t, turn);
+            continue;
         }
+        const Vec3 p = Vec3(toWorld * Vec4(object.LocalPosition(), 1.0f));
+        const Vec3 goal = _fightPosition + man->TargetLocalPos();
+        const Vec3 local = Vec3(toLocal * Vec4(p + t * (goal - p), 1.0f));
+        // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
+        if (Math::SqrMagnitude(man->TargetLocalPos() - local) > 0.5f) {
+            const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
+            const Quat rotation = Math::Nlerp(crowdRotation * object.LocalRotation(), look, turn);
+            object.SetLocalPose(local, toLocalRotation * rotation);
+        } else {
+            object.SetLocalPosition(local);
+        }
+    }
+}
+
+void FightController::MoveManToFight(Man& man, float t, float turn) {
+    SceneObject& object = man.GetSceneObject();
+    const Vec3 p = object.Position();
+    const Vec3 goal = _fightPosition + man.TargetLocalPos();
+    object.SetPosition(p + t * (goal - p));
+    if (Math::SqrMagnitude(man.TargetLocalPos() - object.LocalPosition()) > 0.5f) {
+        const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
+        object.SetRotation(Math::Nlerp(object.Rotation(), look, turn));
     }
 }
 

@@ -14,6 +14,7 @@ class Boss;
 class Crowd;
 class GameData;
 class Level;
+class Man;
 
 /// Watches the distance between the front of the player's crowd and the next enemy crowd, turns
 /// both to fighting when they meet, pulls their men together, pairs men that come close, injures
@@ -42,6 +43,7 @@ private:
     void UpdateEnemyCrowdInteraction(float deltaTime, float meetPosZ);
     void TurnToCrowdFightMode();
     void MoveMenToFight(Crowd& crowd, float deltaSpeed);
+    void MoveManToFight(Man& man, float t, float turn);
     void KillOnDeathDistances();
     Routine DelayedKill(Ref<Crowd> crowd, int damageCount);
     void UpdateBossInteraction(float deltaTime, float meetPosZ);

@@ -49,7 +49,7 @@ int PairSearch::CountPairs(std::span<const Vec3> players, std::span<const Vec3> 
     // Counting sort of the enemies into their cells.
     const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
     _cellStart.assign(cells + 1, 0);
-    _cellEnemies.resize(enemies.size());
+    _sortedEnemies.resize(enemies.size());
     for (const Vec3& enemy : enemies) {
         ++_cellStart[static_cast<std::size_t>(rowOf(enemy.z) * columns + columnOf(enemy.x)) + 1];
     }
@@ -58,7 +58,7 @@ int PairSearch::CountPairs(std::span<const Vec3> players, std::span<const Vec3> 
     }
     for (std::size_t i = 0; i < enemies.size(); ++i) {
         const std::size_t c = static_cast<std::size_t>(rowOf(enemies[i].z) * columns + columnOf(enemies[i].x));
-        _cellEnemies[static_cast<std::size_t>(_cellStart[c]++)] = static_cast<int>(i);
+        _sortedEnemies[static_cast<std::size_t>(_cellStart[c]++)] = enemies[i];
     }
     for (std::size_t c = cells; c > 0; --c) {
         _cellStart[c] = _cellStart[c - 1];
@@ -71,14 +71,15 @@ int PairSearch::CountPairs(std::span<const Vec3> players, std::span<const Vec3> 
             continue;
         }
         // The man's cell, clamped: a man outside the grid but within reach still sees the edge cells.
-        const int column = static_cast<int>(std::floor((man.x - e.minX) * inverseCell));
-        const int row = static_cast<int>(std::floor((man.z - e.minZ) * inverseCell));
+        // He is at most one cell outside, so truncating after a shift of one cell is the floor.
+        const int column = static_cast<int>((man.x - e.minX) * inverseCell + 1.0f) - 1;
+        const int row = static_cast<int>((man.z - e.minZ) * inverseCell + 1.0f) - 1;
         bool found = false;
         for (int r = std::max(row - 1, 0); r <= std::min(row + 1, rows - 1) && !found; ++r) {
             for (int c = std::max(column - 1, 0); c <= std::min(column + 1, columns - 1) && !found; ++c) {
                 const std::size_t index = static_cast<std::size_t>(r * columns + c);
                 for (int k = _cellStart[index]; k < _cellStart[index + 1]; ++k) {
-                    const Vec3 d = enemies[static_cast<std::size_t>(_cellEnemies[static_cast<std::size_t>(k)])] - man;
+                    const Vec3 d = _sortedEnemies[static_cast<std::size_t>(k)] - man;
                     if (d.x * d.x + d.y * d.y + d.z * d.z < killDistance) {
                         found = true;
                         break;

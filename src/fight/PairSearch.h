@@ -22,7 +22,7 @@ private:
     static constexpr int MAX_CELLS_PER_SIDE = 64;
 
     std::vector<int> _cellStart;
-    std::vector<int> _cellEnemies;
+    std::vector<Vec3> _sortedEnemies;  // the enemies in cell order, for a cache-friendly scan
 };
 
 }  // namespace tw
