@@ -1,0 +1,36 @@
+#include "platform/audio/AudioOutput.h"
+
+#include "platform/audio/SoundClip.h"
+
+#include <algorithm>
+
+namespace tw {
+
+AudioOutput::VoiceId NullAudioOutput::Start(const SoundClip& clip, bool loop, float volume) {
+    const VoiceId voice = _nextVoice++;
+    _calls.push_back({AudioCall::Kind::Start, voice, clip.Path(), loop, volume});
+    return voice;
+}
+
+void NullAudioOutput::Stop(VoiceId voice) {
+    _calls.push_back({AudioCall::Kind::Stop, voice, {}, false, 0.0f});
+}
+
+void NullAudioOutput::Pause(VoiceId voice) {
+    _calls.push_back({AudioCall::Kind::Pause, voice, {}, false, 0.0f});
+}
+
+void NullAudioOutput::Resume(VoiceId voice) {
+    _calls.push_back({AudioCall::Kind::Resume, voice, {}, false, 0.0f});
+}
+
+void NullAudioOutput::SetVolume(VoiceId voice, float volume) {
+    _calls.push_back({AudioCall::Kind::SetVolume, voice, {}, false, volume});
+}
+
+std::size_t NullAudioOutput::Count(AudioCall::Kind kind) const {
+    return static_cast<std::size_t>(std::count_if(
+        _calls.begin(), _calls.end(), [kind](const AudioCall& call) { return call.kind == kind; }));
+}
+
+}  // namespace tw

@@ -1,0 +1,69 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+
+Collider::~Collider() {
+    // A collider freed without its disable call (a hierarchy dropped outside a scene) still leaves.
+    if (_world != nullptr) {
+        _world->Remove(*this);
+    }
+}
+
+void Collider::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        world->Add(*this);
+    }
+}
+
+void Collider::OnDisable() {
+    if (_world != nullptr) {
+        _world->Remove(*this);
+    }
+}
+
+void Collider::WorldFrame(Vec3 (&axes)[3], Vec3& center, Vec3& scale) const {
+    // Straight from the matrix: its columns are the scaled axes, which is all a shape needs.
+    const SceneObject& object = GetSceneObject();
+    const Mat4& toWorld = object.LocalToWorld();
+    center = Vec3(toWorld * Vec4(_center, 1.0f));
+    const Vec3 units[3] = {Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 column(toWorld[i]);
+        scale[i] = glm::length(column);
+        axes[i] = scale[i] > 1e-12f ? column / scale[i] : object.Rotation() * units[i];  // a zero scale
+    }
+}
+
+WorldShape BoxCollider::Shape() const {
+    Vec3 axes[3];
+    Vec3 center;
+    Vec3 scale;
+    WorldFrame(axes, center, scale);
+    return WorldShape::Box(center, axes, 0.5f * _size * scale);
+}
+
+WorldShape SphereCollider::Shape() const {
+    Vec3 axes[3];
+    Vec3 center;
+    Vec3 scale;
+    WorldFrame(axes, center, scale);
+    return WorldShape::Sphere(center, std::abs(_radius) * std::max({scale.x, scale.y, scale.z}));
+}
+
+WorldShape CapsuleCollider::Shape() const {
+    Vec3 axes[3];
+    Vec3 center;
+    Vec3 scale;
+    WorldFrame(axes, center, scale);
+    const float radius = std::abs(_radius) * std::max(scale.x, scale.z);
+    const float halfSegment = std::max(0.5f * std::abs(_height) * scale.y - radius, 0.0f);
+    return WorldShape::Capsule(center - axes[1] * halfSegment, center + axes[1] * halfSegment, radius);
+}
+
+}  // namespace tw

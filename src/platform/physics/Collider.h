@@ -1,0 +1,100 @@
+#pragma once
+// Colliders: the box, sphere and capsule volumes that physics sees on scene objects.
+
+#include "platform/math/Math.h"
+#include "platform/physics/Shapes.h"
+#include "platform/scene/Behaviour.h"
+
+#include <cstddef>
+
+namespace tw {
+
+class PhysicsWorld;
+class TypeRegistry;
+
+/// The volume of a scene object that physics sees: a solid collider, which blocks character
+/// controllers and is reported to triggers, or a trigger, which reports what enters and leaves it.
+///
+/// A collider takes part while it is active and enabled: it joins the current engine's physics world
+/// when enabled and leaves it when disabled, deactivated or destroyed. Its shape follows the object's
+/// world position, rotation and scale at every step.
+class Collider : public Behaviour {
+public:
+    ~Collider() override;
+
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool isTrigger) { _isTrigger = isTrigger; }
+    /// The middle of the shape, in the object's own space.
+    const Vec3& Center() const { return _center; }
+    void SetCenter(const Vec3& center) { _center = center; }
+
+    /// The shape where the object stands now.
+    virtual WorldShape Shape() const = 0;
+    /// Whether the collider is in a physics world now.
+    bool IsInWorld() const { return _world != nullptr; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The object's world transform as unit axes, the world position of `_center` and a scale per axis.
+    void WorldFrame(Vec3 (&axes)[3], Vec3& center, Vec3& scale) const;
+
+private:
+    friend class PhysicsWorld;
+    friend void RegisterPhysicsTypes(TypeRegistry& registry);
+
+    bool _isTrigger = false;
+    Vec3 _center{0.0f};
+    PhysicsWorld* _world = nullptr;  // the world this collider is in, while it is
+    std::size_t _worldIndex = 0;     // its place in that world's list
+};
+
+/// A box collider: `_size` along the object's local axes, scaled with the object.
+class BoxCollider final : public Collider {
+public:
+    const Vec3& Size() const { return _size; }
+    void SetSize(const Vec3& size) { _size = size; }
+
+    WorldShape Shape() const override;
+
+private:
+    friend void RegisterPhysicsTypes(TypeRegistry& registry);
+
+    Vec3 _size{1.0f};
+};
+
+/// A sphere collider of `_radius`, scaled by the largest of the object's three scale components.
+class SphereCollider final : public Collider {
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { _radius = radius; }
+
+    WorldShape Shape() const override;
+
+private:
+    friend void RegisterPhysicsTypes(TypeRegistry& registry);
+
+    float _radius = 0.5f;
+};
+
+/// A capsule collider along the object's local y: `_height` end to end, caps included, scaled by the y
+/// scale; `_radius` scaled by the larger of the x and z scales. A capsule shorter than its two caps is a
+/// sphere.
+class CapsuleCollider final : public Collider {
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius) { _radius = radius; }
+    float Height() const { return _height; }
+    void SetHeight(float height) { _height = height; }
+
+    WorldShape Shape() const override;
+
+private:
+    friend void RegisterPhysicsTypes(TypeRegistry& registry);
+
+    float _radius = 0.5f;
+    float _height = 2.0f;
+};
+
+}  // namespace tw

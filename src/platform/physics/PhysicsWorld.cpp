@@ -1,0 +1,339 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace tw {
+namespace {
+
+Collider* FindCollider(ObjectId id) {
+    return static_cast<Collider*>(Object::Find(id));
+}
+
+bool InHierarchyOf(const SceneObject& object, const SceneObject* root) {
+    return root != nullptr && (&object == root || object.IsChildOf(*root));
+}
+
+}  // namespace
+
+std::size_t PhysicsWorld::PairHash::operator()(const PairKey& key) const {
+    std::uint64_t h = (std::uint64_t(key.trigger.slot) << 32) ^ key.trigger.generation;
+    h = h * 0x9E3779B97F4A7C15ull ^ ((std::uint64_t(key.other.slot) << 32) ^ key.other.generation);
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+PhysicsWorld::PairKey PhysicsWorld::Pair::Key() const {
+    return {trigger->Id(), other->Id()};
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* collider : _colliders) {
+        if (collider != nullptr) {
+            collider->_world = nullptr;
+        }
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? engine->FindSystem<PhysicsWorld>() : nullptr;
+}
+
+/* MEMBERSHIP */
+
+void PhysicsWorld::Add(Collider& collider) {
+    if (collider._world == this) {
+        return;
+    }
+    if (collider._world != nullptr) {
+        collider._world->Remove(collider);
+    }
+    collider._world = this;
+    collider._worldIndex = _colliders.size();
+    _colliders.push_back(&collider);
+    ++_colliderCount;
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+    if (collider._world != this) {
+        return;
+    }
+    _colliders[collider._worldIndex] = nullptr;  // the list closes up at the next step
+    collider._world = nullptr;
+    --_colliderCount;
+    if (_touching.empty()) {
+        return;
+    }
+    // It leaves its pairs silently: no exit now, and no enter later unless it takes part again.
+    const ObjectId id = collider.Id();
+    std::erase_if(_touching, [id](const PairKey& key) { return key.trigger == id || key.other == id; });
+}
+
+void PhysicsWorld::Compact() {
+    if (_colliderCount == _colliders.size()) {
+        return;
+    }
+    std::erase(_colliders, nullptr);
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        _colliders[i]->_worldIndex = i;
+    }
+}
+
+bool PhysicsWorld::TakesPart(const Collider& collider) const {
+    if (collider._world != this || collider._destroyRequested || !collider.IsActiveAndEnabled()) {
+        return false;
+    }
+    for (const SceneObject* object = &collider.GetSceneObject(); object != nullptr;
+         object = object->Parent()) {
+        if (object->IsDestroyRequested()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* QUERIES */
+
+void PhysicsWorld::FindSolids(const Aabb& bounds, const SceneObject* ignored,
+                              std::vector<Collider*>& found) const {
+    found.clear();
+    for (Collider* collider : _colliders) {
+        if (collider == nullptr || collider->IsTrigger() || !TakesPart(*collider) ||
+            InHierarchyOf(collider->GetSceneObject(), ignored)) {
+            continue;
+        }
+        if (collider->Shape().Bounds().Overlaps(bounds)) {
+            found.push_back(collider);
+        }
+    }
+}
+
+bool PhysicsWorld::AreTouching(const Collider& trigger, const Collider& other) const {
+    return TakesPart(trigger) && TakesPart(other) && _touching.count(PairKey{trigger.Id(), other.Id()}) != 0;
+}
+
+/* STEPPING */
+
+void PhysicsWorld::FixedStep() {
+    Compact();
+    CollectEntries();
+    FindTouchingPairs(_touchingNow);
+
+    // Work out what changed before any callback runs, so that what they do cannot disturb the diff.
+    std::unordered_set<PairKey, PairHash> now;
+    now.reserve(_touchingNow.size());
+    std::vector<PairKey> enters;
+    for (const Pair& pair : _touchingNow) {
+        const PairKey key = pair.Key();
+        now.insert(key);
+        if (_touching.count(key) == 0) {
+            enters.push_back(key);
+        }
+    }
+    std::vector<PairKey> exits;
+    for (const PairKey& key : _touchingOrder) {
+        if (now.count(key) == 0 && _touching.count(key) != 0) {
+            exits.push_back(key);
+        }
+    }
+    _touching = std::move(now);
+    _touchingOrder.clear();
+    for (const Pair& pair : _touchingNow) {
+        _touchingOrder.push_back(pair.Key());
+    }
+    _touchingNow.clear();
+
+    for (const PairKey& key : exits) {
+        ReportExit(key);
+    }
+    for (const PairKey& key : enters) {
+        ReportEnter(key);
+    }
+}
+
+void PhysicsWorld::CollectEntries() {
+    _triggers.clear();
+    _solids.clear();
+    for (Collider* collider : _colliders) {
+        if (!TakesPart(*collider)) {
+            continue;
+        }
+        const WorldShape shape = collider->Shape();
+        const Aabb bounds = shape.Bounds();
+        if (collider->IsTrigger()) {
+            _triggers.push_back({collider, bounds, shape});
+        } else {
+            _solids.push_back({collider, bounds, shape});
+        }
+    }
+}
+
+void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& touching) {
+    touching.clear();
+    _stats = StepStats{};
+    _stats.triggers = _triggers.size();
+    _stats.solids = _solids.size();
+    SortSolidsForSweep();
+    for (const Entry& trigger : _triggers) {
+        const float from = trigger.bounds.min[_sweepAxis] - _sweepReach;
+        const float to = trigger.bounds.max[_sweepAxis];
+        // Solids sorted by where they begin along the axis: only those beginning within reach can meet it.
+        auto first = std::lower_bound(_sweepStarts.begin(), _sweepStarts.end(), from);
+        for (auto it = first; it != _sweepStarts.end() && *it <= to; ++it) {
+            TestPair(trigger, _solids[_sweepOrder[static_cast<std::size_t>(it - _sweepStarts.begin())]],
+                     touching);
+        }
+        for (const std::uint32_t wide : _wideSolids) {
+            TestPair(trigger, _solids[wide], touching);
+        }
+    }
+    // Reported in the order the colliders joined, whatever their places: triggers first, then the others.
+    std::sort(touching.begin(), touching.end(), [](const Pair& a, const Pair& b) {
+        return a.trigger->_worldIndex != b.trigger->_worldIndex
+                   ? a.trigger->_worldIndex < b.trigger->_worldIndex
+                   : a.other->_worldIndex < b.other->_worldIndex;
+    });
+    _stats.touchingPairs = touching.size();
+}
+
+void PhysicsWorld::SortSolidsForSweep() {
+    // Sweep along the axis on which the solids' centres spread most (the road, for a running crowd).
+    Vec3 low(INFINITY);
+    Vec3 high(-INFINITY);
+    for (const Entry& solid : _solids) {
+        const Vec3 middle = 0.5f * (solid.bounds.min + solid.bounds.max);
+        low = glm::min(low, middle);
+        high = glm::max(high, middle);
+    }
+    const Vec3 spread = high - low;
+    _sweepAxis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    _sweepOrder.clear();
+    _wideSolids.clear();
+    _sweepReach = 0.0f;
+    for (std::uint32_t i = 0; i < _solids.size(); ++i) {
+        const Aabb& bounds = _solids[i].bounds;
+        const float length = bounds.max[_sweepAxis] - bounds.min[_sweepAxis];
+        if (length > SWEEP_MAX_LENGTH) {
+            _wideSolids.push_back(i);  // floors and long walls: few, and tested against every trigger
+        } else {
+            _sweepOrder.push_back(i);
+            _sweepReach = std::max(_sweepReach, length);
+        }
+    }
+    const int axis = _sweepAxis;
+    std::sort(_sweepOrder.begin(), _sweepOrder.end(), [this, axis](std::uint32_t a, std::uint32_t b) {
+        return _solids[a].bounds.min[axis] < _solids[b].bounds.min[axis];
+    });
+    _sweepStarts.clear();
+    for (const std::uint32_t i : _sweepOrder) {
+        _sweepStarts.push_back(_solids[i].bounds.min[axis]);
+    }
+}
+
+void PhysicsWorld::TestPair(const Entry& trigger, const Entry& solid, std::vector<Pair>& touching) {
+    ++_stats.boundsTests;
+    if (!trigger.bounds.Overlaps(solid.bounds) ||
+        &solid.collider->GetSceneObject() == &trigger.collider->GetSceneObject()) {
+        return;  // an object's own volumes never report each other
+    }
+    ++_stats.exactTests;
+    if (Overlaps(trigger.shape, solid.shape)) {
+        touching.push_back({trigger.collider, solid.collider});
+    }
+}
+
+template <class Call, class Wanted>
+void PhysicsWorld::CallBehaviours(SceneObject& object, const Wanted& stillWanted, const Call& call) {
+    // The callbacks may add, remove or destroy behaviours, so walk handles taken beforehand.
+    std::vector<Ref<Behaviour>> behaviours;
+    behaviours.reserve(object.BehaviourCount());
+    for (std::size_t i = 0; i < object.BehaviourCount(); ++i) {
+        behaviours.emplace_back(object.GetBehaviourAt(i));
+    }
+    for (const Ref<Behaviour>& ref : behaviours) {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour == nullptr || behaviour->_destroyRequested || !behaviour->IsActiveAndEnabled()) {
+            continue;
+        }
+        Collider* trigger = nullptr;
+        Collider* other = nullptr;
+        if (!stillWanted(trigger, other)) {
+            return;
+        }
+        call(*behaviour, *trigger, *other);
+    }
+}
+
+void PhysicsWorld::ReportExit(const PairKey& key) {
+    auto bothTakePart = [this, key](Collider*& trigger, Collider*& other) {
+        trigger = FindCollider(key.trigger);
+        other = FindCollider(key.other);
+        return trigger != nullptr && other != nullptr && TakesPart(*trigger) && TakesPart(*other) &&
+               _touching.count(key) == 0;
+    };
+    Collider* trigger = nullptr;
+    Collider* other = nullptr;
+    if (!bothTakePart(trigger, other)) {
+        return;
+    }
+    const Ref<SceneObject> triggerObject(&trigger->GetSceneObject());
+    const Ref<SceneObject> otherObject(&other->GetSceneObject());
+    CallBehaviours(*triggerObject, bothTakePart, [](Behaviour& behaviour, Collider&, Collider& leaving) {
+        behaviour.OnTriggerExit(leaving);
+    });
+    if (SceneObject* object = otherObject.Get()) {
+        CallBehaviours(*object, bothTakePart, [](Behaviour& behaviour, Collider& left, Collider&) {
+            behaviour.OnTriggerExit(left);
+        });
+    }
+}
+
+void PhysicsWorld::ReportEnter(const PairKey& key) {
+    // Still touching: a pair whose collider left (or left and came back) during this step's callbacks
+    // is no longer in the set, and is reported afresh at the next step if it still overlaps.
+    auto stillTouching = [this, key](Collider*& trigger, Collider*& other) {
+        trigger = FindCollider(key.trigger);
+        other = FindCollider(key.other);
+        return trigger != nullptr && other != nullptr && _touching.count(key) != 0 && TakesPart(*trigger) &&
+               TakesPart(*other);
+    };
+    Collider* trigger = nullptr;
+    Collider* other = nullptr;
+    if (!stillTouching(trigger, other)) {
+        return;
+    }
+    const Ref<SceneObject> triggerObject(&trigger->GetSceneObject());
+    const Ref<SceneObject> otherObject(&other->GetSceneObject());
+    CallBehaviours(*triggerObject, stillTouching, [](Behaviour& behaviour, Collider&, Collider& entering) {
+        behaviour.OnTriggerEnter(entering);
+    });
+    if (SceneObject* object = otherObject.Get()) {
+        CallBehaviours(*object, stillTouching, [](Behaviour& behaviour, Collider& entered, Collider&) {
+            behaviour.OnTriggerEnter(entered);
+        });
+    }
+}
+
+/* GRAVITY FOR GAME CODE */
+
+namespace Physics {
+
+Vec3 Gravity() {
+    const PhysicsWorld* world = PhysicsWorld::Current();
+    return world != nullptr ? world->Gravity() : PhysicsWorld::DEFAULT_GRAVITY;
+}
+
+void SetGravity(const Vec3& gravity) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+        world->SetGravity(gravity);
+    } else {
+        Log::Warning("Physics::SetGravity: the engine has no physics world; gravity stays as it is");
+    }
+}
+
+}  // namespace Physics
+}  // namespace tw

@@ -1,0 +1,108 @@
+#include "platform/assets/AssetDatabase.h"
+#include "platform/audio/MixerAudioOutput.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tw {
+namespace {
+
+/// Chooses SDL's audio driver for the length of a test, as a machine with or without sound would have.
+class AudioDriverChoice {
+public:
+    explicit AudioDriverChoice(const char* driver) {
+        if (const char* before = std::getenv("SDL_AUDIODRIVER")) {
+            _before = before;
+        }
+        setenv("SDL_AUDIODRIVER", driver, 1);
+    }
+    ~AudioDriverChoice() {
+        if (_before) {
+            setenv("SDL_AUDIODRIVER", _before->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+private:
+    std::optional<std::string> _before;
+};
+
+class MixerAudioOutputTest : public ::testing::Test {
+protected:
+    std::shared_ptr<const SoundClip> Clip(const std::string& path) {
+        LoadErrors errors;
+        return engine.Assets().Load<SoundClip>(path, errors);
+    }
+    Engine engine{THRONGWAY_TEST_DATA_DIR};
+};
+
+TEST_F(MixerAudioOutputTest, WithoutAnAudioDeviceTheGameGoesOnSilently) {
+    AudioDriverChoice noDevice("no-such-audio-driver");
+    LogCapture log;
+    std::unique_ptr<AudioOutput> output = MixerAudioOutput::Open();
+    ASSERT_NE(output, nullptr);
+    EXPECT_NE(dynamic_cast<NullAudioOutput*>(output.get()), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("without sound"));
+    EXPECT_NE(output->Start(*Clip("audio/tone_250ms.wav"), false, 1.0f), AudioOutput::NO_VOICE);
+}
+
+TEST_F(MixerAudioOutputTest, VoicesPlayPauseStopEndByThemselvesAndNeverRunOutOfChannels) {
+    AudioDriverChoice silentDevice("dummy");  // SDL's device that plays in real time into nothing
+    std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
+    auto* mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
+    if (mixer == nullptr) {
+        GTEST_SKIP() << "SDL offers no dummy audio device here";
+    }
+    const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
+    const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
+    ASSERT_TRUE(tone && blip);
+
+    const AudioOutput::VoiceId looping = mixer->Start(*tone, true, 0.5f);
+    ASSERT_NE(looping, AudioOutput::NO_VOICE);
+    EXPECT_TRUE(mixer->IsVoicePlaying(looping));
+    mixer->Pause(looping);
+    EXPECT_TRUE(mixer->IsVoicePlaying(looping)) << "a paused voice keeps its channel";
+    mixer->Resume(looping);
+    mixer->SetVolume(looping, 0.0f);
+
+    const AudioOutput::VoiceId once = mixer->Start(*blip, false, 1.0f);
+    ASSERT_NE(once, AudioOutput::NO_VOICE);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mixer->IsVoicePlaying(once) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(mixer->IsVoicePlaying(once)) << "a one-shot ends by itself";
+    EXPECT_TRUE(mixer->IsVoicePlaying(looping)) << "a looping voice goes on";
+
+    // More overlapping voices than the first channels: the mixer grows instead of cutting any off.
+    std::vector<AudioOutput::VoiceId> crowd;
+    for (int i = 0; i < MixerAudioOutput::FIRST_CHANNEL_COUNT + 10; ++i) {
+        crowd.push_back(mixer->Start(*tone, true, 0.1f));
+    }
+    EXPECT_GT(mixer->ChannelCount(), MixerAudioOutput::FIRST_CHANNEL_COUNT);
+    for (const AudioOutput::VoiceId voice : crowd) {
+        ASSERT_TRUE(mixer->IsVoicePlaying(voice));
+    }
+
+    mixer->Stop(looping);
+    EXPECT_FALSE(mixer->IsVoicePlaying(looping));
+    mixer->Stop(looping);  // twice, or for a voice long gone: nothing happens
+    mixer->Stop(once);
+    for (const AudioOutput::VoiceId voice : crowd) {
+        EXPECT_TRUE(mixer->IsVoicePlaying(voice)) << "stopping one voice leaves the others";
+    }
+}
+
+}  // namespace
+}  // namespace tw
