@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -72,6 +73,54 @@ void BM_CrowdFightUpdate_Apart(benchmark::State& state) { RunCrowdFightUpdate(st
 void BM_CrowdFightUpdate_MidFight(benchmark::State& state) { RunCrowdFightUpdate(state, 0.0f); }
 BENCHMARK(BM_CrowdFightUpdate_Apart)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
 BENCHMARK(BM_CrowdFightUpdate_MidFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+/// Times the fight controller's part of every hub tick: handlers subscribed just before and just
+/// after it bracket its update.
+struct UpdateStopwatch {
+    std::chrono::steady_clock::time_point started;
+    double total = 0.0;
+    int updates = 0;
+    void Start(float) { started = std::chrono::steady_clock::now(); }
+    void Stop(float) {
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ++updates;
+    }
+};
+
+class Ticker : public Behaviour {
+protected:
+    void Update() override { GameEvents::GameUpdate(1.0f / 60.0f); }
+};
+
+// A whole 300 v 300 fight played frame by frame, men dying as their delayed kills complete: the
+// mean time of the controller's update over the frames of the fight.
+void BM_CrowdFightUpdate_WholeFight(benchmark::State& state) {
+    LogCapture quiet;
+    for (auto _ : state) {
+        BenchWorld world;
+        UpdateStopwatch stopwatch;
+        GameEvents::OnGameUpdate.Subscribe(&stopwatch, &UpdateStopwatch::Start);
+        auto* controller = world.engine.ActiveScene().CreateObject("Core").AddBehaviour<FightController>();
+        controller->Initialize(world.gameData);
+        GameEvents::OnGameUpdate.Subscribe(&stopwatch, &UpdateStopwatch::Stop);
+        Level& level = world.LoadLevel("levels/duel.json");
+        Crowd& player = *level.PlayerCrowd();
+        Crowd& enemy = *level.EnemyCrowds()[0];
+        player.ChangeMenCount(MEN - 1);
+        enemy.ChangeMenCount(MEN - 1);
+        GameEvents::LevelLoad(level);
+        enemy.Men()[0]->GetSceneObject().SetPosition({0.0f, 0.0f, 0.5f});
+        world.engine.ActiveScene().CreateObject("Ticker").AddBehaviour<Ticker>();
+        for (int frame = 0; frame < 1200 && (controller->IsReadyToCrowdFight() || frame == 0); ++frame) {
+            world.engine.RunFrame(1.0f / 60.0f);
+            quiet.Clear();
+        }
+        state.SetIterationTime(stopwatch.total / std::max(stopwatch.updates, 1));
+        state.counters["updates"] = stopwatch.updates;
+        state.counters["survivors"] = player.MenCount() + enemy.MenCount();
+    }
+}
+BENCHMARK(BM_CrowdFightUpdate_WholeFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 struct Positions {
     std::vector<Vec3> players;

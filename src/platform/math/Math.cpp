@@ -22,23 +22,47 @@ Vec3 NormalizedOrZero(const Vec3& v, float epsilon) {
     return v / length;
 }
 
+namespace {
+
+// The rotation whose axes are the orthonormal basis (right, up, forward), from the trace of its
+// matrix when it is positive (the usual case: forward not far behind +z); null otherwise.
+bool QuatFromPositiveTrace(const Vec3& r, const Vec3& u, const Vec3& f, Quat& q) {
+    const float trace = r.x + u.y + f.z;
+    if (trace <= 0.0f) {
+        return false;
+    }
+    const float s = std::sqrt(trace + 1.0f) * 2.0f;
+    const float inverse = 1.0f / s;
+    q = Quat(0.25f * s, (u.z - f.y) * inverse, (f.x - r.z) * inverse, (r.y - u.x) * inverse);
+    return true;
+}
+
+}  // namespace
+
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
-    const Vec3 f = NormalizedOrZero(forward, 1e-12f);
-    if (f == Vec3(0.0f)) {
+    const float length = std::sqrt(SqrMagnitude(forward));
+    if (!(length > 1e-12f)) {
         return Identity();
     }
+    const Vec3 f = forward / length;
     Vec3 right = glm::cross(up, f);
-    if (SqrMagnitude(right) < 1e-12f) {
+    float rightLength = std::sqrt(SqrMagnitude(right));
+    if (rightLength < 1e-6f) {
         // Looking straight up or down: any right axis perpendicular to forward serves.
         right = glm::cross(Vec3(0.0f, 0.0f, 1.0f), f);
-        if (SqrMagnitude(right) < 1e-12f) {
+        rightLength = std::sqrt(SqrMagnitude(right));
+        if (rightLength < 1e-6f) {
             right = Vec3(1.0f, 0.0f, 0.0f);
+            rightLength = 1.0f;
         }
     }
-    right = glm::normalize(right);
+    right /= rightLength;
     const Vec3 trueUp = glm::cross(f, right);
-    glm::mat3 basis(right, trueUp, f);
-    return glm::normalize(glm::quat_cast(basis));
+    Quat q;
+    if (QuatFromPositiveTrace(right, trueUp, f, q)) {
+        return q;
+    }
+    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
 }
 
 Quat YawTowards(const Vec3& direction) {
