@@ -70,9 +70,9 @@ void AutoplayBot::TapRisenMessage(Input& input) {
 }
 
 float AutoplayBot::TargetX(const Level& level) const {
-    const auto& gates = level.GatesInOrder();
+    const std::vector<Gates*> gates = level.GatesInOrder();
     const std::size_t next = static_cast<std::size_t>(std::max(level.GateIndex(), 0));
-    if (next >= gates.size()) {
+    if (next >= gates.size() || gates[next] == nullptr) {
         return 0.0f;  // no gate left: keep to the middle of the road
     }
     const Gates& gate = *gates[next];

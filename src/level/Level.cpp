@@ -20,6 +20,24 @@ void Finish::Reflect(TypeRegistry& registry) { registry.AddBehaviour<Finish>("Fi
 void Level::Reflect(TypeRegistry& registry) { registry.AddBehaviour<Level>("Level"); }
 
 Boss* Level::GetBoss() const { return _boss.Get(); }
+
+std::vector<Crowd*> Level::EnemyCrowds() const {
+    std::vector<Crowd*> crowds;
+    for (const Ref<Crowd>& crowd : _enemyCrowds) {
+        if (Crowd* live = crowd.Get()) {
+            crowds.push_back(live);
+        }
+    }
+    return crowds;
+}
+
+std::vector<Gates*> Level::GatesInOrder() const {
+    std::vector<Gates*> gates;
+    for (const Ref<Gates>& gate : _gates) {
+        gates.push_back(gate.Get());
+    }
+    return gates;
+}
 Crowd* Level::PlayerCrowd() const { return _playerCrowd.Get(); }
 
 void Level::Initialize(int lvlNum, const GameData& gameData) {
@@ -29,11 +47,13 @@ void Level::Initialize(int lvlNum, const GameData& gameData) {
     _enemyCrowds.clear();
     for (Crowd* crowd : root.GetBehavioursInChildren<Crowd>()) {
         if (!crowd->IsPlayerCrowd()) {
-            _enemyCrowds.push_back(crowd);
+            _enemyCrowds.emplace_back(crowd);
         }
     }
-    _gates = root.GetBehavioursInChildren<Gates>();
-    _deathObstacles = root.GetBehavioursInChildren<DeathObstacle>();
+    const std::vector<Gates*> gates = root.GetBehavioursInChildren<Gates>();
+    _gates.assign(gates.begin(), gates.end());
+    const std::vector<DeathObstacle*> obstacles = root.GetBehavioursInChildren<DeathObstacle>();
+    _deathObstacles.assign(obstacles.begin(), obstacles.end());
 
     SceneObject& crowdObject = root.GetScene()->CreateObject("PlayerCrowd");
     Crowd* playerCrowd = crowdObject.AddBehaviour<Crowd>();
@@ -54,15 +74,15 @@ void Level::Initialize(int lvlNum, const GameData& gameData) {
         boss->Initialize();
     }
     playerCrowd->Initialize(gameData.PlayerManPrefab(), hitDelay, clips, gameData.MenCountLabelPrefab(), nullptr);
-    for (Crowd* enemy : _enemyCrowds) {
+    for (Crowd* enemy : EnemyCrowds()) {
         enemy->InitializeEnemyCharacter(gameData);
         _lvlReward += enemy->MenStartCount() * gameData.KillReward();
         FaceCrowdTowardsPlayer(*enemy, *playerCrowd);
     }
-    for (Gates* gate : _gates) {
+    for (const Ref<Gates>& gate : _gates) {
         gate->Initialize(gameData.PositiveColor(), gameData.NegativeColor());
     }
-    for (DeathObstacle* obstacle : _deathObstacles) {
+    for (const Ref<DeathObstacle>& obstacle : _deathObstacles) {
         obstacle->Initialize(playerCrowd);
     }
 
@@ -85,10 +105,8 @@ void Level::DeInitialize() {
     if (Crowd* playerCrowd = _playerCrowd.Get()) {
         playerCrowd->DeInitialize();
     }
-    for (Crowd* enemy : _enemyCrowds) {
-        if (Ref<Crowd>(enemy)) {
-            enemy->DeInitialize();
-        }
+    for (Crowd* enemy : EnemyCrowds()) {
+        enemy->DeInitialize();
     }
     if (Boss* boss = _boss.Get()) {
         boss->DeInitialize();
@@ -135,7 +153,11 @@ void Level::CheckGatesAchieved() {
         return;
     }
     const Vec3 p = playerCrowd->ForwardManWorldPos();
-    Gates* gate = _gates[static_cast<std::size_t>(_gateInd)];
+    Gates* gate = _gates[static_cast<std::size_t>(_gateInd)].Get();
+    if (gate == nullptr) {
+        ++_gateInd;  // a gate that is gone is passed
+        return;
+    }
     if (gate->GetSceneObject().Position().z <= p.z) {
         ++_gateInd;
         gate->Catalyse(p);
@@ -143,8 +165,10 @@ void Level::CheckGatesAchieved() {
 }
 
 void Level::CheckObstacleKills() {
-    for (DeathObstacle* obstacle : _deathObstacles) {
-        obstacle->KillAroundDeathPoint();
+    for (const Ref<DeathObstacle>& obstacle : _deathObstacles) {
+        if (DeathObstacle* live = obstacle.Get()) {
+            live->KillAroundDeathPoint();
+        }
     }
 }
 

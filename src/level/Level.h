@@ -28,12 +28,13 @@ public:
 
     Boss* GetBoss() const;
     Crowd* PlayerCrowd() const;
-    const std::vector<Crowd*>& EnemyCrowds() const { return _enemyCrowds; }
+    /// The enemy crowds in hierarchy order (those still there).
+    std::vector<Crowd*> EnemyCrowds() const;
     int LvlNum() const { return _lvlNum; }
     int LvlReward() const { return _lvlReward; }
     int GateIndex() const { return _gateInd; }
-    const std::vector<Gates*>& GatesInOrder() const { return _gates; }
-    const std::vector<DeathObstacle*>& DeathObstacles() const { return _deathObstacles; }
+    /// The gates in hierarchy order; a gate that is gone reads as null, so indices stay valid.
+    std::vector<Gates*> GatesInOrder() const;
     bool IsInitialized() const { return _isSubscribed; }
 
 protected:
@@ -50,9 +51,9 @@ private:
     Ref<Boss> _boss;
     Ref<Finish> _finish;
     Ref<Crowd> _playerCrowd;
-    std::vector<Crowd*> _enemyCrowds;
-    std::vector<Gates*> _gates;
-    std::vector<DeathObstacle*> _deathObstacles;
+    std::vector<Ref<Crowd>> _enemyCrowds;
+    std::vector<Ref<Gates>> _gates;
+    std::vector<Ref<DeathObstacle>> _deathObstacles;
     int _lvlNum = 0;
     int _gateInd = 0;
     int _lvlReward = 0;

@@ -109,6 +109,13 @@ TEST(GameDataTest, ABadGameDataFileFailsWithTheFieldItNames) {
     EXPECT_NE(errors.Describe().find("/_killReward: expected a whole number"), std::string::npos);
     EXPECT_NE(errors.Describe().find("/_playerManPrefab: expected a template whose root carries a Man"),
               std::string::npos);
+
+    // The same field under its name and its earlier key would let key order pick the sound.
+    LoadErrors twice;
+    Json both = {{"_levelStartSFX", "sounds/pop.wav"}, {"_manStepSFX", "sounds/click.wav"}};
+    EXPECT_FALSE(RecordAssetLoader<GameData>::Decode(both, world.engine.Assets(), "both.json", twice));
+    EXPECT_NE(twice.Describe().find("expected one key for _levelStartSFX, not two"), std::string::npos)
+        << twice.Describe();
 }
 
 }  // namespace

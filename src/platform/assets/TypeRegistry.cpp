@@ -52,6 +52,7 @@ void TypeInfo::DecodeFields(void* owner, const Json& object, DecodeContext& cont
         return;
     }
     const std::string outerType = std::exchange(context.typeName, _name);
+    std::vector<const FieldInfo*> decoded;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(ignoredKeys.begin(), ignoredKeys.end(), it.key()) != ignoredKeys.end()) {
             continue;
@@ -61,6 +62,13 @@ void TypeInfo::DecodeFields(void* owner, const Json& object, DecodeContext& cont
             context.Fail(path + "/" + it.key(), "a field of " + _name);
             continue;
         }
+        // A field stored under its name and under an earlier key: which one wins would be an
+        // accident of key order, so the file is refused.
+        if (std::find(decoded.begin(), decoded.end(), field) != decoded.end()) {
+            context.Fail(path + "/" + it.key(), "one key for " + field->Name() + ", not two");
+            continue;
+        }
+        decoded.push_back(field);
         field->Decode(owner, it.value(), context, path + "/" + it.key());
     }
     context.typeName = outerType;
