@@ -9,7 +9,8 @@ namespace tw {
 Behaviour::Behaviour(const Behaviour& other) : Object(other), _enabled(other._enabled) {}
 
 Behaviour::~Behaviour() {
-    if (Engine* engine = Engine::TryCurrent()) {
+    Engine* engine = Engine::TryCurrent();
+    if (engine != nullptr && _hasStartedRoutines) {
         engine->Routines().StopAllOf(*this);
     }
 }
@@ -90,6 +91,7 @@ void Behaviour::RunDestroy() {
 /* ROUTINES */
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    _hasStartedRoutines = true;
     return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 
@@ -100,7 +102,8 @@ void Behaviour::StopRoutine(RoutineHandle handle) {
 }
 
 void Behaviour::StopAllRoutines() {
-    if (Engine* engine = Engine::TryCurrent()) {
+    Engine* engine = Engine::TryCurrent();
+    if (engine != nullptr && _hasStartedRoutines) {
         engine->Routines().StopAllOf(*this);
     }
 }

@@ -82,6 +82,7 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _destroyed = false;
+    bool _hasStartedRoutines = false;  // most behaviours never start one: nothing to stop then
 };
 
 }  // namespace tw
