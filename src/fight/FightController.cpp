@@ -123,7 +123,9 @@ void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
         const Vec3 local = Vec3(toLocal * Vec4(p + t * (goal - p), 1.0f));
         // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
         if (Math::SqrMagnitude(man->TargetLocalPos() - local) > 0.5f) {
-            const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
+            const Vec3 towards = _fightPosition - p;
+            // Within 1e-5 m of the anchor the direction is taken as zero: facing +z.
+            const Quat look = Math::SqrMagnitude(towards) > 1e-10f ? Math::LookRotation(towards) : Math::Identity();
             const Quat rotation = Math::Nlerp(crowdRotation * object.LocalRotation(), look, turn);
             object.SetLocalPose(local, toLocalRotation * rotation);
         } else {

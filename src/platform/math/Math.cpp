@@ -37,12 +37,27 @@ bool QuatFromPositiveTrace(const Vec3& r, const Vec3& u, const Vec3& f, Quat& q)
     return true;
 }
 
+// A turn about +y only, for a forward direction on the ground (men on the road): from the half
+// angles of the direction's own cosine and sine, one square root and one division.
+Quat YawOnly(float x, float z, float length) {
+    const float c = z / length;
+    if (c > -0.9f) {
+        const float halfCos = std::sqrt((1.0f + c) * 0.5f);
+        return Quat(halfCos, 0.0f, (x / length) / (2.0f * halfCos), 0.0f);
+    }
+    const float halfSin = std::copysign(std::sqrt((1.0f - c) * 0.5f), x);
+    return Quat((x / length) / (2.0f * halfSin), 0.0f, halfSin, 0.0f);
+}
+
 }  // namespace
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     const float length = std::sqrt(SqrMagnitude(forward));
     if (!(length > 1e-12f)) {
         return Identity();
+    }
+    if (forward.y == 0.0f && up == Vec3(0.0f, 1.0f, 0.0f)) {
+        return YawOnly(forward.x, forward.z, length);
     }
     const Vec3 f = forward / length;
     Vec3 right = glm::cross(up, f);
