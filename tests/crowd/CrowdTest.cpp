@@ -13,6 +13,7 @@ namespace tw {
 namespace {
 
 using test::Slot;
+using test::Targets;
 
 /// Counts how often the object it sits on is torn down.
 class DestroyProbe : public Behaviour {
@@ -34,14 +35,6 @@ protected:
             world.engine.RunFrame(0.02f);
         }
     }
-    static std::vector<Vec3> Targets(const Crowd& crowd) {
-        std::vector<Vec3> targets;
-        for (const Man* man : crowd.Men()) {
-            targets.push_back(man->TargetLocalPos());
-        }
-        return targets;
-    }
-
     test::TestWorld world;
     AssetRef<GameData> data = world.LoadGameData();
     test::HubRecorder hub;

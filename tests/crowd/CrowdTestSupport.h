@@ -78,6 +78,15 @@ inline Crowd& MakeCrowd(TestWorld& world, const GameData& data, const Vec3& posi
 }
 
 /// Puts every man on his slot around `anchor` (world space).
+/// Every man's slot, in list order.
+inline std::vector<Vec3> Targets(const Crowd& crowd) {
+    std::vector<Vec3> targets;
+    for (const Man* man : crowd.Men()) {
+        targets.push_back(man->TargetLocalPos());
+    }
+    return targets;
+}
+
 inline void PlaceOnSlots(Crowd& crowd, const Vec3& anchor) {
     for (Man* man : crowd.Men()) {
         man->GetSceneObject().SetPosition(anchor + man->TargetLocalPos());

@@ -13,6 +13,7 @@ namespace tw {
 namespace {
 
 using test::Slot;
+using test::Targets;
 
 // The blade template at z 10: its death point stands 0.5 up, its zone is 1.2 × 2 × 1, so the zone is
 // x in (-0.6, 0.6), y in (-0.5, 1.5), z in (9.5, 10.5).
@@ -36,14 +37,6 @@ protected:
     static void Place(Man& man, const Vec3& position) { man.GetSceneObject().SetPosition(position); }
     /// Moves every man so that the centre man stands at `anchor`, the others on their slots around him.
     static void MoveCrowd(Crowd& crowd, const Vec3& anchor) { test::PlaceOnSlots(crowd, anchor); }
-
-    static std::vector<Vec3> Targets(const Crowd& crowd) {
-        std::vector<Vec3> targets;
-        for (const Man* man : crowd.Men()) {
-            targets.push_back(man->TargetLocalPos());
-        }
-        return targets;
-    }
 
     test::TestWorld world;
     AssetRef<GameData> data = world.LoadGameData();
