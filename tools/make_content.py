@@ -74,16 +74,21 @@ def write(path, data):
 
 # ---------------------------------------------------------------- building blocks
 
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None):
-    n = {"name": name}
-    if active is not None:
-        n["active"] = active
+def _pose(n, pos, rot, scale):
     if pos is not None:
         n["position"] = list(pos)
     if rot is not None:
         n["rotation"] = list(rot)
     if scale is not None:
         n["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale, scale, scale]
+    return n
+
+
+def node(name, pos=None, rot=None, scale=None, comps=None, children=None, active=None):
+    n = {"name": name}
+    if active is not None:
+        n["active"] = active
+    _pose(n, pos, rot, scale)
     if comps:
         n["components"] = comps
     if children:
@@ -95,12 +100,7 @@ def nested(template, name=None, pos=None, rot=None, scale=None, overrides=None):
     n = {"template": template}
     if name is not None:
         n["name"] = name
-    if pos is not None:
-        n["position"] = list(pos)
-    if rot is not None:
-        n["rotation"] = list(rot)
-    if scale is not None:
-        n["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale, scale, scale]
+    _pose(n, pos, rot, scale)
     if overrides:
         n["overrides"] = overrides
     return n

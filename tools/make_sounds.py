@@ -54,6 +54,16 @@ def envelope(t, length, attack=0.005, release=0.05):
     return 1.0
 
 
+
+def _mix(buf, j, v, wrap):
+    """Adds sample v at index j; past the end it wraps round (loops) or reports False (one-shots)."""
+    if j >= len(buf):
+        if not wrap:
+            return False
+        j %= len(buf)
+    buf[j] += v
+    return True
+
 def add_tone(buf, start, length, freq, kind="square", volume=0.3, attack=0.005, release=0.05,
              decay=0.0, slide=0.0, wrap=False):
     """Mixes a tone into buf. `decay` is an exponential fade rate per second; `slide` multiplies the
@@ -69,12 +79,8 @@ def add_tone(buf, start, length, freq, kind="square", volume=0.3, attack=0.005, 
         v = osc(kind, phase) * envelope(t, length, attack, release) * volume
         if decay:
             v *= math.exp(-decay * t)
-        j = n0 + i
-        if j >= len(buf):
-            if not wrap:
-                break
-            j %= len(buf)
-        buf[j] += v
+        if not _mix(buf, n0 + i, v, wrap):
+            break
 
 
 def add_noise(buf, start, length, volume=0.3, decay=20.0, lowpass=1.0, wrap=False):
@@ -87,12 +93,8 @@ def add_noise(buf, start, length, volume=0.3, decay=20.0, lowpass=1.0, wrap=Fals
         white = rng.uniform(-1.0, 1.0)
         last += (white - last) * lowpass
         v = last * volume * math.exp(-decay * t) * envelope(t, length, 0.001, 0.01)
-        j = n0 + i
-        if j >= len(buf):
-            if not wrap:
-                break
-            j %= len(buf)
-        buf[j] += v
+        if not _mix(buf, n0 + i, v, wrap):
+            break
 
 
 def add_kick(buf, start, volume=0.6, wrap=False):
@@ -104,12 +106,8 @@ def add_kick(buf, start, volume=0.6, wrap=False):
         f = 45.0 + 110.0 * math.exp(-t * 30.0)
         phase += f / RATE
         v = math.sin(2.0 * math.pi * phase) * math.exp(-t * 14.0) * volume
-        j = n0 + i
-        if j >= len(buf):
-            if not wrap:
-                break
-            j %= len(buf)
-        buf[j] += v
+        if not _mix(buf, n0 + i, v, wrap):
+            break
 
 
 def write_wav(path, buf, gain=1.0):
