@@ -28,7 +28,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view key) const {
 }
 
 bool TypeInfo::Invoke(void* target, std::string_view operation) const {
-    auto it = _operations.find(std::string(operation));
+    auto it = _operations.find(operation);
     if (it == _operations.end()) {
         return false;
     }
@@ -37,7 +37,7 @@ bool TypeInfo::Invoke(void* target, std::string_view operation) const {
 }
 
 bool TypeInfo::Invoke(void* target, std::string_view operation, int argument) const {
-    auto it = _intOperations.find(std::string(operation));
+    auto it = _intOperations.find(operation);
     if (it == _intOperations.end()) {
         return false;
     }

@@ -83,8 +83,15 @@ private:
     std::function<std::unique_ptr<Behaviour>()> _createBehaviour;
     std::function<void*(Behaviour*)> _self;
     std::vector<std::unique_ptr<FieldInfo>> _fields;
-    std::unordered_map<std::string, std::function<void(void*)>> _operations;
-    std::unordered_map<std::string, std::function<void(void*, int)>> _intOperations;
+    // Looked up by string_view without building a string: clip events call them every loop.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class Call>
+    using OperationTable = std::unordered_map<std::string, Call, NameHash, std::equal_to<>>;
+    OperationTable<std::function<void(void*)>> _operations;
+    OperationTable<std::function<void(void*, int)>> _intOperations;
 };
 
 /// A field of type F held in member `Member` of `Owner`.
