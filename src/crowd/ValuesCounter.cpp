@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -15,7 +14,7 @@ namespace {
 
 /// Degrees to radians, as the single-precision value the slot order was laid out with.
 constexpr float DEGREES_TO_RADIANS = 0.017453292f;
-static_assert(std::bit_cast<std::uint32_t>(DEGREES_TO_RADIANS) == 0x3C8EFA35u);
+static_assert(__builtin_bit_cast(std::uint32_t, DEGREES_TO_RADIANS) == 0x3C8EFA35u);
 
 /// Angle between neighbouring step directions of the hexagonal walk.
 constexpr float HEXAGON_STEP_DEGREES = 60.0f;
@@ -30,7 +29,7 @@ constexpr float SIDE_END_TOLERANCE = 0.000001f;
 /// How far each boss-fight column stands back from its neighbour towards the V's tip: the float nearest
 /// 2/7, so the tip (seven columns in) lies 2 m behind the outer ends.
 constexpr float FIGHT_COLUMN_SETBACK = 0.2857143f;
-static_assert(std::bit_cast<std::uint32_t>(FIGHT_COLUMN_SETBACK) == 0x3E924925u);
+static_assert(__builtin_bit_cast(std::uint32_t, FIGHT_COLUMN_SETBACK) == 0x3E924925u);
 
 constexpr int FIGHT_COLUMNS_COUNT = 14;
 constexpr int FIGHT_COLUMN_LENGTH = 22;

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -43,6 +45,16 @@ std::string JsonString(std::string_view text) {
 // The shortest decimal that reads back as the same float, read as the JSON parser reads it (a double,
 // then narrowed); the exact double of the float when the shortest text would not survive that.
 std::string FormatFloat(float value) {
+#if defined(_LIBCPP_VERSION)
+    // This C++ library has no floating-point to_chars: the fewest significant digits that read back.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::array<char, 64> text{};
+        const int length = std::snprintf(text.data(), text.size(), "%.*g", digits, static_cast<double>(value));
+        if (static_cast<float>(std::strtod(text.data(), nullptr)) == value) {
+            return std::string(text.data(), static_cast<std::size_t>(length));
+        }
+    }
+#else
     std::array<char, 64> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
     double readBack = 0.0;
@@ -50,6 +62,7 @@ std::string FormatFloat(float value) {
     if (static_cast<float>(readBack) == value) {
         return std::string(text.data(), written.ptr);
     }
+#endif
     return Json(static_cast<double>(value)).dump();
 }
 

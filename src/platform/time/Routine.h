@@ -2,7 +2,7 @@
 // Timed routines: C++20 coroutines that wait game time, a frame or a fixed step, owned by a
 // behaviour and resumed by the frame loop on the main thread.
 
-#include <coroutine>
+#include "platform/time/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -25,13 +25,13 @@ public:
     struct promise_type {
         WaitRequest wait;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : _handle(handle) {}
