@@ -11,6 +11,11 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
 )
 
+# The web build's toolchain and the browser its test runs in, only when asked for.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten node-acorn nodejs tcl chromium dpkg-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
