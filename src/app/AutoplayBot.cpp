@@ -30,6 +30,9 @@ constexpr float ROAD_WIDTH = 4.0f;
 }  // namespace
 
 void AutoplayBot::PollInput(Input& input) {
+    if (_menu.Drive(input)) {
+        return;
+    }
     TapRisenMessage(input);
     Steer(input);
 }

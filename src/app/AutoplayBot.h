@@ -1,6 +1,7 @@
 #pragma once
 // A bot at the controls of a headless run.
 
+#include "app/MenuAutoplay.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/math/Math.h"
 
@@ -25,6 +26,7 @@ private:
     float TargetX(const Level& level) const;
     void Press(Input& input, const Vec2& position);
 
+    MenuAutoplay _menu;            // the way through the main menu, before the road
     std::string _messageSeen;      // the button of the message that is up, once seen
     double _messageSeenAt = 0.0;   // game time it was first seen
     bool _fingerDown = false;

@@ -20,6 +20,16 @@
 #include "presentation/GemCounter.h"
 #include "presentation/UIMessage.h"
 #include "presentation/UIMessageController.h"
+#include "shell/BGMusic.h"
+#include "shell/DonotDestroy.h"
+#include "shell/GameManager.h"
+#include "shell/LevelButtonFace.h"
+#include "shell/Main_start.h"
+#include "shell/MarchingCrowd.h"
+#include "shell/MusicButtons.h"
+#include "shell/SceneButton.h"
+#include "shell/SoundSwitch.h"
+#include "shell/Splash_start.h"
 
 namespace tw {
 
@@ -45,6 +55,16 @@ void RegisterAllTypes() {
         GemCounter::Reflect(registry);
         CameraController::Reflect(registry);
         FxSpawner::Reflect(registry);
+        Splash_start::Reflect(registry);
+        Main_start::Reflect(registry);
+        GameManager::Reflect(registry);
+        BGMusic::Reflect(registry);
+        MusicButtons::Reflect(registry);
+        DonotDestroy::Reflect(registry);
+        SoundSwitch::Reflect(registry);
+        LevelButtonFace::Reflect(registry);
+        MarchingCrowd::Reflect(registry);
+        SceneButton::Reflect(registry);
         return true;
     }();
     (void)registered;
