@@ -19,12 +19,19 @@ void LevelButtonFace::Reflect(TypeRegistry& registry) {
         .Field("_lockedNumberColor", &LevelButtonFace::_lockedNumberColor);
 }
 
+void LevelButtonFace::OnEnable() {
+    Show(IsUnlocked());
+}
+
 void LevelButtonFace::LateUpdate() {
-    const UIButton* button = GetSceneObject().GetBehaviour<UIButton>();
-    const bool unlocked = button != nullptr && button->Interactable();
-    if (_shownUnlocked != unlocked) {
+    if (const bool unlocked = IsUnlocked(); _shownUnlocked != unlocked) {
         Show(unlocked);
     }
+}
+
+bool LevelButtonFace::IsUnlocked() const {
+    const UIButton* button = GetSceneObject().GetBehaviour<UIButton>();
+    return button != nullptr && button->Interactable();
 }
 
 void LevelButtonFace::Show(bool unlocked) {

@@ -22,9 +22,11 @@ public:
     static void Reflect(TypeRegistry& registry);
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:
+    bool IsUnlocked() const;
     void Show(bool unlocked);
 
     Ref<UIImage> _face;
