@@ -4,6 +4,7 @@
 #include "app/GameTypes.h"
 #include "platform/assets/LoadErrors.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/MixerAudioOutput.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
@@ -23,7 +24,10 @@ GameSession::GameSession(const Options& options) : _options(options) {
     _engine = std::make_unique<Engine>(options.dataDir);
     _engine->AddSystem(std::make_unique<Display>());
     _engine->AddSystem(std::make_unique<PhysicsWorld>());
-    _engine->AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioOutput>()));
+    // Headless runs stay silent and identical; a windowed one plays through the mixer, if a device opens.
+    _engine->AddSystem(std::make_unique<AudioSystem>(
+        options.headless ? std::unique_ptr<AudioOutput>(std::make_unique<NullAudioOutput>())
+                         : MixerAudioOutput::Open()));
     if (options.autoplay) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());
     }
