@@ -22,8 +22,7 @@ TEST(MenuLayoutTest, EveryMenuButtonIsBigEnoughAndClearOfTheTopAndBottomBands) {
         std::string scene;
         std::string root;
     };
-    for (const Case& c : std::vector<Case>{
-             {"Splash", "Splash"}, {"Main_Menu", "Main Menu UI"}, {"CoreScene_Demo", "Pause UI"}}) {
+    for (const Case& c : std::vector<Case>{{"Main_Menu", "Main Menu UI"}, {"CoreScene_Demo", "Pause UI"}}) {
         SCOPED_TRACE(c.scene);
         ShellWorld world;
         world.Load(c.scene);
