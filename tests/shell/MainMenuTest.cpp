@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,49 @@ TEST(MainMenuTest, EachButtonAndTheBackKeyShowTheirPanels) {
         EXPECT_EQ(ShownPanels(*world.Find<Main_start>()), c.shown);
         EXPECT_FALSE(world.engine.App().QuitRequested());
     }
+}
+
+/// The operations that the buttons below the root call, each once however many buttons call it.
+std::set<std::string> BoundOperations(const SceneObject& root) {
+    std::set<std::string> operations;
+    for (const UIButton* button : root.GetBehavioursInChildren<UIButton>(true)) {
+        for (const ButtonBinding& binding : button->Bindings()) {
+            operations.insert(binding.operation);
+        }
+    }
+    return operations;
+}
+
+TEST(MainMenuTest, EveryHandlerOfTheMenuIsBoundToAButton) {
+    ShellWorld world;
+    world.Load("Main_Menu");
+    const SceneObject* root = world.engine.ActiveScene().FindRoot("Main Menu UI");
+    ASSERT_NE(root, nullptr);
+    const std::set<std::string> bound = BoundOperations(*root);
+    for (const char* handler : {"StartBtn", "Lvl_back", "LvlSelection", "Exit_Pnl", "Exit_Yes", "Exit_No",
+                                "Set_pnl_Cross", "info_btn", "Info_back", "Sound_On", "Sound_Off",
+                                "Privacypolicy", "Rateus", "Rate_pnl", "Share", "Moregames"}) {
+        EXPECT_EQ(bound.count(handler), 1u) << handler;
+    }
+    // Level button i chooses level i.
+    const Main_start* menu = root->GetBehaviour<Main_start>();
+    for (std::size_t i = 0; i < menu->LevelButtons().size(); ++i) {
+        const std::vector<ButtonBinding>& bindings = menu->LevelButtons()[i]->Bindings();
+        ASSERT_EQ(bindings.size(), 1u);
+        EXPECT_EQ(bindings[0].operation, "LvlSelection");
+        EXPECT_EQ(bindings[0].argument, std::optional<int>(static_cast<int>(i)));
+        EXPECT_EQ(bindings[0].target.Get(), root);
+    }
+}
+
+TEST(MainMenuTest, TheFreeRoamButtonShowsOnlyWhenTheDataHasThatScene) {
+    ShellWorld world;
+    world.Load("Main_Menu");
+    world.Frames(1);
+    world.Tap("InfoButton");
+    const SceneObject* button = world.Find<Main_start>()->InfoPanel()->FindChild("FreeRoamButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Shown(button), world.engine.HasScene("FreeRoam"));
 }
 
 TEST(MainMenuTest, TheExitDialogCoversTheMenuAndItsYesQuits) {

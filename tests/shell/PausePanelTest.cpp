@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tw {
 namespace {
 
@@ -50,6 +53,18 @@ TEST_F(PausePanelTest, TheBackKeyShowsThePanelAndASecondPressGoesOn) {
     EXPECT_TRUE(Shown(manager->PausePanel()));
     world.Press(Key::Escape);
     EXPECT_FALSE(Shown(manager->PausePanel()));
+}
+
+TEST_F(PausePanelTest, ThePanelsHandlersAreBoundToItsButtons) {
+    std::vector<std::string> bound;
+    for (const UIButton* button : manager->PausePanel()->GetBehavioursInChildren<UIButton>(true)) {
+        for (const ButtonBinding& binding : button->Bindings()) {
+            bound.push_back(button->GetSceneObject().Name() + " " + binding.operation);
+        }
+    }
+    EXPECT_EQ(bound, (std::vector<std::string>{"ContinueButton Continue", "PrevMusicButton PrevMusic",
+                                               "MusicPauseButton MusicPause", "NextMusicButton NextMusic",
+                                               "HomeButton Home"}));
 }
 
 TEST_F(PausePanelTest, QuitOnThePanelQuitsTheApplication) {
