@@ -836,7 +836,9 @@ def write_scene():
                      "_clearColor": "#8ED6FF"}]),
         node("Ground", children=[part("Grass", "box", "#7BC86C", (160, 0.2, 700), (0, -0.12, 300)),
                                  part("Far", "box", "#5FAE55", (400, 0.2, 1200), (0, -0.3, 400))]),
+        {"template": "templates/audio_holder.json"},  # the music; made by make_menus.py
         node("GameCore", comps=[{"type": "GameCore", "_gameData": GAME_DATA}]),
+        {"template": "templates/ui/pause_ui.json"},  # the pause button and panel; made by make_menus.py
         gem_counter(),
     ]})
 
