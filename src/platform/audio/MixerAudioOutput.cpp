@@ -166,6 +166,11 @@ int MixerAudioOutput::OneShotsPlaying(const SoundClip& clip) const {
     return playing;
 }
 
+int MixerAudioOutput::PitchCount(const SoundClip& clip) const {
+    const auto it = _sounds.find(clip.File().string());
+    return it != _sounds.end() ? static_cast<int>(it->second.pitched.size()) : 0;
+}
+
 MixerAudioOutput::Sound* MixerAudioOutput::SoundFor(const SoundClip& clip) {
     const std::string file = clip.File().string();
     if (auto it = _sounds.find(file); it != _sounds.end()) {

@@ -50,6 +50,8 @@ public:
     int ChannelCount() const { return static_cast<int>(_channels.size()); }
     /// How many one-shot voices of the clip's file play now.
     int OneShotsPlaying(const SoundClip& clip) const;
+    /// How many pitches the clip's one-shots vary between (0 before its first one-shot).
+    int PitchCount(const SoundClip& clip) const;
 
 private:
     /// A loaded file and the same sound at the pitches its one-shots vary between.

@@ -122,6 +122,7 @@ TEST_F(MixerAudioOutputTest, OneShotsOfOneSoundAreLimitedAndABurstStartsOnlyTwoO
         started += mixer->Start(*tone, false, 1.0f) != AudioOutput::NO_VOICE;
     }
     EXPECT_EQ(started, MixerAudioOutput::MAX_STARTS_TOGETHER);
+    EXPECT_EQ(mixer->PitchCount(*tone), 5) << "one-shots vary between five pitches";
     EXPECT_NE(mixer->Start(*blip, false, 1.0f), AudioOutput::NO_VOICE) << "another sound is not held back";
 
     // A steady stream: never more than the limit at once, and the newest one is always heard.
