@@ -70,7 +70,9 @@ private:
             }
             const char32_t c = chars[i].c;
             if (c == U' ') {
-                lastSpace = i;
+                if (i == start || chars[i - 1].c != U' ') {
+                    lastSpace = i;  // a line ends at the first of the spaces before its next word
+                }
                 hasSpace = true;
             } else if (pen + static_cast<float>(_face.Advance(c)) > _maxWidth && i > start) {
                 if (hasSpace) {

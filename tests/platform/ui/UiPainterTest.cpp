@@ -1,0 +1,253 @@
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Screen.h"
+#include "platform/render/TextLabel3D.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiMesh.h"
+#include "platform/ui/UiTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace tw {
+namespace {
+
+const char* const FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+// Every element that can take the pointer has its own colour. The overlay canvas comes first in the
+// scene but sorts above the menu; the backdrop canvas comes last but sorts below it.
+constexpr const char* SCREEN = R"([
+    {"name": "Overlay", "components": [{"type": "Canvas", "_sortOrder": 5}], "children": [
+        {"name": "Popup", "position": [200, 0, 0],
+         "components": [{"type": "UIRect"}, {"type": "UIImage", "_color": "#010000"}, {"type": "UIButton"}]}]},
+    {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "UIRect", "_size": [300, 300]},
+                                        {"type": "UIImage", "_color": "#020000"}, {"type": "UIButton"}]},
+        {"name": "Front", "components": [{"type": "UIRect"}, {"type": "UIImage", "_color": "#030000", "_shape": "circle"},
+                                         {"type": "UIButton"}]},
+        {"name": "Parent", "position": [0, 300, 0],
+         "components": [{"type": "UIRect", "_size": [200, 100]}, {"type": "UIImage", "_color": "#040000"},
+                        {"type": "UIButton"}],
+         "children": [
+            {"name": "Icon", "position": [60, 0, 0],
+             "components": [{"type": "UIRect", "_size": [50, 50]}, {"type": "UIImage", "_color": "#050000"}]},
+            {"name": "Child", "components": [{"type": "UIRect", "_size": [50, 50]},
+                                             {"type": "UIImage", "_color": "#060000", "_shape": "rounded"},
+                                             {"type": "UIButton"}]}]},
+        {"name": "Covered", "position": [0, -300, 0],
+         "components": [{"type": "UIRect"}, {"type": "UIImage", "_color": "#070000"}, {"type": "UIButton"}]},
+        {"name": "Dialog", "position": [30, -300, 0],
+         "components": [{"type": "UIRect", "_size": [120, 120]}, {"type": "UIImage", "_color": "#080000"}]},
+        {"name": "Glass", "position": [-40, -300, 0],
+         "components": [{"type": "UIRect"}, {"type": "UIImage", "_color": "#00FF0080", "_blocksPointer": false}]}
+    ]},
+    {"name": "Backdrop", "components": [{"type": "Canvas", "_sortOrder": -1}], "children": [
+        {"name": "Sky", "components": [{"type": "UIRect", "_size": [0, 0], "_stretch": true},
+                                       {"type": "UIImage", "_color": "#090000"}]}]}
+])";
+
+class UiPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterUiTypes(TypeRegistry::Global());
+        RegisterRenderTypes(TypeRegistry::Global());
+        engine.AddSystem(std::make_unique<Display>());
+        auto system = std::make_unique<UISystem>();
+        ui = system.get();
+        engine.AddSystem(std::move(system));
+        painter = MakeUiPainter(FONT);
+    }
+
+    std::vector<SceneObject*> Build(const char* json) {
+        LoadErrors errors;
+        std::vector<SceneObject*> prototypes = engine.Assets().LoadPrototypes(Json::parse(json), "ui.json", "", errors);
+        EXPECT_TRUE(errors.Empty()) << errors.Describe();
+        std::vector<SceneObject*> clones;
+        for (SceneObject* prototype : prototypes) {
+            clones.push_back(&Instantiate(*prototype));
+        }
+        return clones;
+    }
+
+    // The colour of the last opaque triangle drawn over the point, or 0.
+    std::uint32_t TopColourAt(const UiDrawList& list, const Vec2& p) const {
+        std::uint32_t top = 0;
+        for (std::size_t t = 0; t + 2 < list.indices.size(); t += 3) {
+            const UiVertex& a = list.vertices[list.indices[t]];
+            const UiVertex& b = list.vertices[list.indices[t + 1]];
+            const UiVertex& c = list.vertices[list.indices[t + 2]];
+            auto side = [&](const UiVertex& from, const UiVertex& to) {
+                return (to.x - from.x) * (p.y - from.y) - (to.y - from.y) * (p.x - from.x);
+            };
+            const float ab = side(a, b);
+            const float bc = side(b, c);
+            const float ca = side(c, a);
+            const bool inside = (ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0);
+            if (inside && (a.rgba >> 24) == 0xFF) {
+                top = a.rgba;
+            }
+        }
+        return top;
+    }
+
+    Engine engine;
+    UISystem* ui = nullptr;
+    std::unique_ptr<UiPainter> painter;
+};
+
+TEST_F(UiPainterTest, WhatIsDrawnOnTopIsWhatTakesTheTap) {
+    const std::vector<SceneObject*> roots = Build(SCREEN);
+    UiDrawList list;
+    painter->PaintScreen(list, 540, 960);
+    // Colour → the button a tap on that element goes to (null: the element hides what is below).
+    std::map<std::uint32_t, std::string> owner;
+    auto colour = [](const char* hex) { return PackColor(Rgba{static_cast<float>(std::stoi(hex, nullptr, 16)) / 255.0f, 0, 0, 1}); };
+    owner[colour("01")] = "Popup";
+    owner[colour("02")] = "Back";
+    owner[colour("03")] = "Front";
+    owner[colour("04")] = "Parent";
+    owner[colour("05")] = "Parent";  // an icon on a button passes the tap to it
+    owner[colour("06")] = "Child";
+    owner[colour("07")] = "Covered";
+    owner[colour("08")] = "";
+    owner[colour("09")] = "";
+    int compared = 0;
+    std::set<std::string> seen;
+    for (float y = 2.5f; y < 960.0f; y += 5.0f) {
+        for (float x = 2.5f; x < 540.0f; x += 5.0f) {
+            const std::uint32_t top = TopColourAt(list, Vec2(x, y));
+            ASSERT_TRUE(owner.contains(top)) << x << ", " << y << ": every point is painted by a known element";
+            const UIButton* hit = ui->ButtonAt(Vec2(x, y));
+            const std::string hitName = hit != nullptr ? hit->GetSceneObject().Name() : "";
+            // A circle's corners are not painted but its rect takes the tap; skip the points where the
+            // painted shape and the rect disagree, at the circle.
+            const bool inFrontsCorners = hitName == "Front" && top != colour("03");
+            if (!inFrontsCorners) {
+                ASSERT_EQ(owner[top], hitName) << "at " << x << ", " << y;
+                ++compared;
+                seen.insert(hitName);
+            }
+        }
+    }
+    EXPECT_GT(compared, 10000);
+    EXPECT_EQ(seen.size(), 7u) << "every button and the blockers decided somewhere";
+}
+
+TEST_F(UiPainterTest, AComponentLeavesTheDrawingWhenDisabledAndComesBackInItsPlaceInTheHierarchy) {
+    const std::vector<SceneObject*> roots = Build(SCREEN);
+    UISystem& system = *ui;
+    const std::size_t all = system.Elements().Count();
+    SceneObject& back = *roots[1]->FindChild("Back");
+    auto order = [&] {
+        std::vector<std::string> names;
+        for (const UiEntry& entry : system.Elements().BottomToTop()) {
+            if (entry.part == UiPart::Image) {
+                names.push_back(entry.object->Name());
+            }
+        }
+        return names;
+    };
+    const std::vector<std::string> before = order();
+    EXPECT_EQ(before, (std::vector<std::string>{"Sky", "Back", "Front", "Parent", "Icon", "Child", "Covered",
+                                                "Dialog", "Glass", "Popup"}));
+    back.SetActive(false);
+    EXPECT_EQ(system.Elements().Count(), all - 2) << "its image and its button left";
+    UiDrawList list;
+    painter->PaintScreen(list, 540, 960);
+    EXPECT_NE(TopColourAt(list, Vec2(150, 480)), PackColor(Rgba{2 / 255.0f, 0, 0, 1}));
+    back.SetActive(true);
+    EXPECT_EQ(order(), before) << "the order is the hierarchy's, not the order of joining";
+    roots[1]->GetBehaviour<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(order(), (std::vector<std::string>{"Sky", "Popup"})) << "a disabled canvas shows nothing";
+}
+
+class WorldTextTest : public UiPainterTest {
+protected:
+    TextLabel3D& Label(const std::string& text, TextAlignment alignment = TextAlignment::Center) {
+        const char* align = alignment == TextAlignment::Left ? "left" : alignment == TextAlignment::Right ? "right" : "center";
+        const std::string json = R"([{"name": "L", "components": [{"type": "TextLabel3D", "_text": ")" + text +
+                                 R"(", "_fontSize": 1, "_alignment": ")" + align + R"("}]}])";
+        return *Build(json.c_str()).at(0)->GetBehaviour<TextLabel3D>();
+    }
+
+    struct Extent {
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        std::size_t firstIndex = ~std::size_t{0};
+        float firstX = 0.0f;  // the first quad's left x
+    };
+
+    static Extent ExtentOf(const UiDrawList& list, bool outline) {
+        Extent e;
+        for (std::size_t i = 0; i < list.indices.size(); ++i) {
+            const UiVertex& v = list.vertices[list.indices[i]];
+            const bool isWhite = (v.rgba & 0xFFFFFF) == 0xFFFFFF;
+            if (isWhite == outline) {
+                continue;
+            }
+            if (e.firstIndex == ~std::size_t{0}) {
+                e.firstIndex = i;
+                e.firstX = v.x;
+            }
+            e.x0 = std::min(e.x0, v.x);
+            e.x1 = std::max(e.x1, v.x);
+            e.y0 = std::min(e.y0, v.y);
+            e.y1 = std::max(e.y1, v.y);
+        }
+        return e;
+    }
+};
+
+TEST_F(WorldTextTest, AGateNumberIsCentredInMetresWithItsDarkOutlineUnderIt) {
+    UiDrawList list;
+    painter->PaintWorldText(list, Label("+10"));
+    const Extent letters = ExtentOf(list, false);
+    const Extent ring = ExtentOf(list, true);
+    ASSERT_LT(letters.x0, letters.x1);
+    EXPECT_NEAR(letters.x0, -letters.x1, 0.05f) << "centred on the object";
+    EXPECT_NEAR(letters.y1 - letters.y0, 0.73f, 0.06f) << "a digit is about three quarters of an em tall";
+    EXPECT_NEAR(letters.y0 + letters.y1, 0.0f, 0.25f) << "the line is centred on the object";
+    EXPECT_LT(ring.firstIndex, letters.firstIndex) << "the outline is drawn first";
+    EXPECT_LT(ring.x0, letters.x0);
+    EXPECT_GT(ring.y1, letters.y1);
+    EXPECT_LT(letters.firstX, 0.0f) << "read from the front, '+' is on the left";
+}
+
+TEST_F(WorldTextTest, AlignmentPutsTheLinesStartOrEndOnTheObject) {
+    for (const auto& [alignment, starts] : {std::pair{TextAlignment::Left, true}, std::pair{TextAlignment::Right, false}}) {
+        UiDrawList list;
+        painter->PaintWorldText(list, Label("250", alignment));
+        const Extent letters = ExtentOf(list, false);
+        if (starts) {
+            EXPECT_NEAR(letters.x0, 0.0f, 0.1f);
+        } else {
+            EXPECT_NEAR(letters.x1, 0.0f, 0.1f);
+        }
+    }
+}
+
+TEST_F(WorldTextTest, ALabelTurnedToACameraBehindItStillReads) {
+    // A camera on the label's +z side, as the boss label and the count bubbles turn to it.
+    SceneObject& eye = engine.ActiveScene().CreateObject("Eye");
+    eye.AddBehaviour<Camera>();
+    eye.SetPosition(Vec3(0.0f, 0.0f, 10.0f));
+    UiDrawList list;
+    painter->PaintWorldText(list, Label("+10"));
+    const Extent letters = ExtentOf(list, false);
+    EXPECT_GT(letters.firstX, 0.0f) << "laid the other way round, so '+' is on that viewer's left";
+    EXPECT_NEAR(letters.x0, -letters.x1, 0.08f) << "centred by its advance, so its ink is a little off";
+}
+
+}  // namespace
+}  // namespace tw
