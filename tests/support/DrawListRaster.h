@@ -26,7 +26,9 @@ struct RasterImage {
     /// The pixel as 0xRRGGBB.
     std::uint32_t Hex(int x, int y) const {
         const auto c = At(x, y);
-        auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        auto byte = [](float v) {
+            return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
         return (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
     }
 };
@@ -61,7 +63,9 @@ inline RasterImage Rasterise(const UiDrawList& list, const CoverageAtlas& atlas,
         image.rgb[i + 1] = static_cast<float>((background >> 8) & 0xFF) / 255.0f;
         image.rgb[i + 2] = static_cast<float>(background & 0xFF) / 255.0f;
     }
-    auto channel = [](std::uint32_t rgba, int shift) { return static_cast<float>((rgba >> shift) & 0xFF) / 255.0f; };
+    auto channel = [](std::uint32_t rgba, int shift) {
+        return static_cast<float>((rgba >> shift) & 0xFF) / 255.0f;
+    };
     for (std::size_t t = 0; t + 2 < list.indices.size(); t += 3) {
         const UiVertex& a = list.vertices[list.indices[t]];
         const UiVertex& b = list.vertices[list.indices[t + 1]];

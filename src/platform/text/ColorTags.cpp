@@ -14,14 +14,14 @@ struct NamedColor {
 
 // The same names as the console's, so a text reads the same in the log and on the screen.
 constexpr std::array NAMED_COLORS{
-    NamedColor{"aqua", 0x00FFFF},      NamedColor{"black", 0x000000},  NamedColor{"blue", 0x0000FF},
-    NamedColor{"brown", 0xA52A2A},     NamedColor{"cyan", 0x00FFFF},   NamedColor{"darkblue", 0x0000A0},
-    NamedColor{"fuchsia", 0xFF00FF},   NamedColor{"gray", 0x808080},   NamedColor{"green", 0x008000},
-    NamedColor{"grey", 0x808080},      NamedColor{"lightblue", 0xADD8E6}, NamedColor{"lime", 0x00FF00},
-    NamedColor{"magenta", 0xFF00FF},   NamedColor{"maroon", 0x800000}, NamedColor{"navy", 0x000080},
-    NamedColor{"olive", 0x808000},     NamedColor{"orange", 0xFFA500}, NamedColor{"purple", 0x800080},
-    NamedColor{"red", 0xFF0000},       NamedColor{"silver", 0xC0C0C0}, NamedColor{"teal", 0x008080},
-    NamedColor{"white", 0xFFFFFF},     NamedColor{"yellow", 0xFFFF00},
+    NamedColor{"aqua", 0x00FFFF},    NamedColor{"black", 0x000000},     NamedColor{"blue", 0x0000FF},
+    NamedColor{"brown", 0xA52A2A},   NamedColor{"cyan", 0x00FFFF},      NamedColor{"darkblue", 0x0000A0},
+    NamedColor{"fuchsia", 0xFF00FF}, NamedColor{"gray", 0x808080},      NamedColor{"green", 0x008000},
+    NamedColor{"grey", 0x808080},    NamedColor{"lightblue", 0xADD8E6}, NamedColor{"lime", 0x00FF00},
+    NamedColor{"magenta", 0xFF00FF}, NamedColor{"maroon", 0x800000},    NamedColor{"navy", 0x000080},
+    NamedColor{"olive", 0x808000},   NamedColor{"orange", 0xFFA500},    NamedColor{"purple", 0x800080},
+    NamedColor{"red", 0xFF0000},     NamedColor{"silver", 0xC0C0C0},    NamedColor{"teal", 0x008080},
+    NamedColor{"white", 0xFFFFFF},   NamedColor{"yellow", 0xFFFF00},
 };
 
 // Longer brackets are never tags (the console draws the same line).
@@ -62,7 +62,8 @@ std::optional<Rgba> HexColor(std::string_view digits) {
 }
 
 std::optional<Rgba> ColorValue(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     if (!value.empty() && value.front() == '#') {

@@ -25,7 +25,8 @@ std::vector<unsigned char> CircleMask(int radius) {
             const float dx = static_cast<float>(x) + 0.5f - r;
             const float dy = static_cast<float>(y) + 0.5f - r;
             const float coverage = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
-            mask[static_cast<std::size_t>(y * size + x)] = static_cast<unsigned char>(std::lround(coverage * 255.0f));
+            mask[static_cast<std::size_t>(y * size + x)] =
+                static_cast<unsigned char>(std::lround(coverage * 255.0f));
         }
     }
     return mask;
@@ -48,8 +49,8 @@ GlyphImage Dilate(const GlyphImage& glyph, int radius) {
     std::vector<Tap> taps;
     for (int dy = -grow; dy <= grow; ++dy) {
         for (int dx = -grow; dx <= grow; ++dx) {
-            const float w = std::clamp(static_cast<float>(grow) - std::sqrt(static_cast<float>(dx * dx + dy * dy)),
-                                       0.0f, 1.0f);
+            const float w = std::clamp(
+                static_cast<float>(grow) - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
             if (w > 0.0f) {
                 taps.push_back(Tap{dx, dy, w});
             }
@@ -62,8 +63,8 @@ GlyphImage Dilate(const GlyphImage& glyph, int radius) {
                 continue;
             }
             for (const Tap& tap : taps) {
-                unsigned char& target =
-                    out.coverage[static_cast<std::size_t>((y + grow + tap.dy) * out.width + (x + grow + tap.dx))];
+                unsigned char& target = out.coverage[static_cast<std::size_t>(
+                    (y + grow + tap.dy) * out.width + (x + grow + tap.dx))];
                 target = std::max(target, static_cast<unsigned char>(c * tap.weight));
             }
         }
@@ -134,7 +135,8 @@ bool GlyphAtlas::TryPack(int width, int height, AtlasRegion& region) {
     const int w = width + 2 * PADDING;
     const int h = height + 2 * PADDING;
     for (Shelf& shelf : _shelves) {
-        if (shelf.height >= h && static_cast<float>(shelf.height) <= static_cast<float>(h) * SHELF_SLACK + 2.0f &&
+        if (shelf.height >= h &&
+            static_cast<float>(shelf.height) <= static_cast<float>(h) * SHELF_SLACK + 2.0f &&
             shelf.x + w <= _image.width) {
             region = AtlasRegion{shelf.x + PADDING, shelf.y + PADDING, width, height};
             shelf.x += w;

@@ -36,7 +36,8 @@ std::vector<Character> Characters(const std::vector<ColoredRun>& runs, const Fon
 // Lays one line-to-be (no "\n" in it) into as many lines as the width needs.
 class LineBreaker {
 public:
-    LineBreaker(const FontFace& face, float maxWidth, TextBlock& block) : _face(face), _maxWidth(maxWidth), _block(block) {}
+    LineBreaker(const FontFace& face, float maxWidth, TextBlock& block)
+        : _face(face), _maxWidth(maxWidth), _block(block) {}
 
     void Paragraph(const std::vector<Character>& chars, std::size_t begin, std::size_t end) {
         std::size_t lineStart = begin;
@@ -87,7 +88,8 @@ private:
     }
 
     void EmitLine(const std::vector<Character>& chars, std::size_t begin, std::size_t end) {
-        const float baseline = static_cast<float>(_block.lineWidths.size() * _face.LineSkip() + _face.Ascent());
+        const float baseline =
+            static_cast<float>(_block.lineWidths.size() * _face.LineSkip() + _face.Ascent());
         float pen = 0.0f;
         float ink = 0.0f;
         for (std::size_t i = begin; i < end; ++i) {
@@ -117,7 +119,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        int length = byte < 0x80           ? 1
+                     : (byte >> 5) == 0x6  ? 2
+                     : (byte >> 4) == 0xE  ? 3
+                     : (byte >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
             out.push_back(REPLACEMENT);
             ++i;
@@ -144,7 +150,8 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
-TextBlock LayoutText(const std::vector<ColoredRun>& runs, const FontFace& face, const TextLayoutOptions& options) {
+TextBlock LayoutText(const std::vector<ColoredRun>& runs, const FontFace& face,
+                     const TextLayoutOptions& options) {
     TextBlock block;
     const std::vector<Character> chars = Characters(runs, face);
     LineBreaker breaker(face, options.maxWidth, block);

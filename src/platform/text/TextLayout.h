@@ -24,11 +24,11 @@ struct PlacedGlyph {
 /// A block of laid-out text.
 struct TextBlock {
     std::vector<PlacedGlyph> glyphs;
-    std::vector<float> lineWidths;  // ink advance of each line, trailing spaces left out
+    std::vector<float> lineWidths;           // ink advance of each line, trailing spaces left out
     std::vector<std::size_t> lineGlyphEnds;  // one past each line's last glyph
-    float width = 0.0f;             // the widest line
-    float height = 0.0f;            // from the first line's top to the last line's bottom
-    bool brokeWords = false;        // a word wider than the box had to be split
+    float width = 0.0f;                      // the widest line
+    float height = 0.0f;                     // from the first line's top to the last line's bottom
+    bool brokeWords = false;                 // a word wider than the box had to be split
 };
 
 /// How a text is fitted into its box.
@@ -44,6 +44,7 @@ std::u32string DecodeUtf8(std::string_view text);
 /// would cross it (a word wider than a whole line is split between characters). Lines are aligned
 /// within the box (or within the widest line when there is no width): left, centred or right. A
 /// character the font lacks is drawn as '?'; tabs are spaces and carriage returns are dropped.
-TextBlock LayoutText(const std::vector<ColoredRun>& runs, const FontFace& face, const TextLayoutOptions& options);
+TextBlock LayoutText(const std::vector<ColoredRun>& runs, const FontFace& face,
+                     const TextLayoutOptions& options);
 
 }  // namespace tw

@@ -31,7 +31,8 @@ int FontFace::Advance(char32_t c) const {
         return found->second;
     }
     int advance = 0;
-    if (TTF_GlyphMetrics32(_font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+    if (TTF_GlyphMetrics32(_font, static_cast<Uint32>(c), nullptr, nullptr, nullptr, nullptr, &advance) !=
+        0) {
         advance = 0;
     }
     _advances.emplace(c, advance);
@@ -53,7 +54,8 @@ GlyphImage FontFace::Render(char32_t c) const {
         maxX <= minX || maxY <= minY) {
         return image;  // a space, or nothing to draw
     }
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(_font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderGlyph32_Blended(_font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) {
         return image;
     }
@@ -72,7 +74,8 @@ GlyphImage FontFace::Render(char32_t c) const {
     int y1 = -1;
     SDL_LockSurface(argb);
     auto alpha = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         return static_cast<unsigned char>(row[x] >> 24);
     };
     for (int y = 0; y < argb->h; ++y) {

@@ -52,7 +52,7 @@ struct Placement {
 // One pass over the block's glyphs: the shadow, the outline or the letters themselves.
 struct GlyphPass {
     int outline = 0;
-    Vec2 offset{0.0f, 0.0f};  // in output units
+    Vec2 offset{0.0f, 0.0f};      // in output units
     const Rgba* color = nullptr;  // null: each glyph's own colour
 };
 
@@ -148,7 +148,8 @@ void AtlasUiPainter::PaintElements(UiDrawList& out, const ScreenFrame& frame) {
     }
 }
 
-void AtlasUiPainter::PaintImage(UiDrawList& out, const UIImage& image, const PixelRect& rect, float pixelsPerUnit) {
+void AtlasUiPainter::PaintImage(UiDrawList& out, const UIImage& image, const PixelRect& rect,
+                                float pixelsPerUnit) {
     if (image.Color().a <= 0.0f) {
         return;
     }
@@ -169,14 +170,16 @@ void AtlasUiPainter::PaintImage(UiDrawList& out, const UIImage& image, const Pix
             break;
         case ImageShape::Rounded: {
             const float shorter = std::min(rect.width, rect.height);
-            const float radius = image.CornerRadius() > 0.0f ? image.CornerRadius() * pixelsPerUnit : shorter * 0.25f;
+            const float radius =
+                image.CornerRadius() > 0.0f ? image.CornerRadius() * pixelsPerUnit : shorter * 0.25f;
             mesh.RoundedRect(rect.left, rect.top, x1, y1, radius, color);
             break;
         }
     }
 }
 
-void AtlasUiPainter::PaintText(UiDrawList& out, const UIText& text, const PixelRect& rect, float pixelsPerUnit) {
+void AtlasUiPainter::PaintText(UiDrawList& out, const UIText& text, const PixelRect& rect,
+                               float pixelsPerUnit) {
     if (_font == nullptr || text.Text().empty() || text.Color().a <= 0.0f) {
         return;
     }
@@ -212,19 +215,22 @@ void AtlasUiPainter::PaintText(UiDrawList& out, const UIText& text, const PixelR
     const Rgba& effect = text.EffectColor();
     const Vec2 shadow = text.Shadow() * pixelsPerUnit;
     if (shadow.x != 0.0f || shadow.y != 0.0f) {
-        EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{0, Vec2(shadow.x, -shadow.y), &effect}, alpha);
+        EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{0, Vec2(shadow.x, -shadow.y), &effect},
+                   alpha);
     }
     const int outline = static_cast<int>(std::lround(text.Outline() * pixelsPerUnit / unit));
     if (text.Outline() > 0.0f) {
-        EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{std::max(outline, 1), {}, &effect}, alpha);
+        EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{std::max(outline, 1), {}, &effect},
+                   alpha);
     }
     EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{}, alpha);
 }
 
 int AtlasUiPainter::FittedSize(const UIText& text, const std::vector<ColoredRun>& runs, int size,
                                const PixelRect& rect) {
-    const std::string key = text.Text() + '\x1f' + std::to_string(size) + '\x1f' + std::to_string(rect.width) +
-                            '\x1f' + std::to_string(rect.height) + (text.Wrap() ? "w" : "n");
+    const std::string key = text.Text() + '\x1f' + std::to_string(size) + '\x1f' +
+                            std::to_string(rect.width) + '\x1f' + std::to_string(rect.height) +
+                            (text.Wrap() ? "w" : "n");
     if (const auto found = _fittedSizes.find(key); found != _fittedSizes.end()) {
         return found->second;
     }
@@ -243,7 +249,8 @@ int AtlasUiPainter::FittedSize(const UIText& text, const std::vector<ColoredRun>
         return Fits(block, rect, text.Wrap());
     };
     // The largest size that fits, found by halving: a smaller text never needs more room.
-    int low = std::max(SMALLEST_TEXT, static_cast<int>(std::lround(static_cast<float>(size) * AUTO_FIT_FLOOR)));
+    int low =
+        std::max(SMALLEST_TEXT, static_cast<int>(std::lround(static_cast<float>(size) * AUTO_FIT_FLOOR)));
     int high = size;
     if (fitsAt(high)) {
         low = high;
@@ -272,7 +279,8 @@ int AtlasUiPainter::WorldTextSize(const TextLabel3D& label) const {
     const float height = label.FontSize() * glm::length(Vec3(toWorld[1]));
     const float distance = glm::length(camera->GetSceneObject().Position() - Vec3(toWorld[3]));
     const float halfView = std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
-    const float pixels = height * static_cast<float>(Screen::Height()) / (2.0f * halfView * std::max(distance, 0.01f));
+    const float pixels =
+        height * static_cast<float>(Screen::Height()) / (2.0f * halfView * std::max(distance, 0.01f));
     for (const int size : WORLD_TEXT_SIZES) {
         if (static_cast<float>(size) >= pixels) {
             return size;
@@ -304,13 +312,16 @@ void AtlasUiPainter::PaintWorldText(UiDrawList& out, const TextLabel3D& label) {
     placement.originY = block.height * placement.unit * 0.5f;
     // Seen from its back (from +z), the text is laid the other way round so that it still reads.
     if (const Camera* camera = Camera::Main()) {
-        const Vec3 eye = Vec3(label.GetSceneObject().WorldToLocal() * Vec4(camera->GetSceneObject().Position(), 1.0f));
+        const Vec3 eye =
+            Vec3(label.GetSceneObject().WorldToLocal() * Vec4(camera->GetSceneObject().Position(), 1.0f));
         placement.mirrored = eye.z > 0.0f;
     }
 
     UiMesh mesh(out, _atlas);
-    const int outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(face->PixelSize()) * WORLD_OUTLINE)));
-    EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{outline, {}, &WORLD_OUTLINE_COLOR}, label.Color().a);
+    const int outline =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(face->PixelSize()) * WORLD_OUTLINE)));
+    EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{outline, {}, &WORLD_OUTLINE_COLOR},
+               label.Color().a);
     EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{}, label.Color().a);
 }
 

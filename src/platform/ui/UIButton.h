@@ -2,8 +2,8 @@
 // Buttons on the screen: what a tap on them runs.
 
 #include "platform/assets/Codecs.h"
-#include "platform/ui/UiElement.h"
 #include "platform/scene/Object.h"
+#include "platform/ui/UiElement.h"
 
 #include <cstddef>
 #include <functional>

@@ -16,7 +16,9 @@
 
 namespace tw {
 
-UIButton* UISystem::PressedButton() const { return _pressed.Get(); }
+UIButton* UISystem::PressedButton() const {
+    return _pressed.Get();
+}
 namespace {
 
 constexpr int PRIMARY_BUTTON = 0;

@@ -26,8 +26,8 @@ RegionCoverage Inspect(const CoverageAtlas& atlas, const AtlasRegion& region) {
     RegionCoverage out;
     for (int y = region.y - 1; y <= region.y + region.height; ++y) {
         for (int x = region.x - 1; x <= region.x + region.width; ++x) {
-            const bool inside = x >= region.x && x < region.x + region.width && y >= region.y &&
-                                y < region.y + region.height;
+            const bool inside =
+                x >= region.x && x < region.x + region.width && y >= region.y && y < region.y + region.height;
             const bool lit = Texel(atlas, x, y) != 0;
             (inside ? out.covered : out.ringCovered) += lit ? 1 : 0;
         }

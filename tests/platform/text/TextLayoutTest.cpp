@@ -23,7 +23,8 @@ protected:
         ASSERT_NE(face, nullptr);
     }
 
-    TextBlock Lay(const std::string& text, float width = 0.0f, TextAlignment alignment = TextAlignment::Left) {
+    TextBlock Lay(const std::string& text, float width = 0.0f,
+                  TextAlignment alignment = TextAlignment::Left) {
         return LayoutText(ParseColorTags(text, WHITE), *face, TextLayoutOptions{width, alignment});
     }
 
@@ -59,9 +60,21 @@ TEST_F(TextLayoutTest, LinesBreakAtLineBreaksAndBeforeTheWordThatWouldCrossTheWi
     const Case cases[] = {
         {"one line", "Tap the button", 0.0f, {U"Tap the button"}, false},
         {"line breaks, an empty line kept", "LEVEL 1\n\nTap", 0.0f, {U"LEVEL 1", U"", U"Tap"}, false},
-        {"words fill a line up to the width", "xx xx xx xx xx", pair + 0.5f, {U"xx xx", U"xx xx", U"xx"}, false},
-        {"a wrap drops the spaces at the break", "xx   xx xx", Width("xx") + 1.0f, {U"xx", U"xx", U"xx"}, false},
-        {"a word wider than the box is split", "WWWWWWWW", Width("WWW") + 1.0f, {U"WWW", U"WWW", U"WW"}, true},
+        {"words fill a line up to the width",
+         "xx xx xx xx xx",
+         pair + 0.5f,
+         {U"xx xx", U"xx xx", U"xx"},
+         false},
+        {"a wrap drops the spaces at the break",
+         "xx   xx xx",
+         Width("xx") + 1.0f,
+         {U"xx", U"xx", U"xx"},
+         false},
+        {"a word wider than the box is split",
+         "WWWWWWWW",
+         Width("WWW") + 1.0f,
+         {U"WWW", U"WWW", U"WW"},
+         true},
         {"tabs are spaces, returns go", "a\tb\r\nc", 0.0f, {U"a b", U"c"}, false},
         {"a trailing line break makes an empty last line", "a\n", 0.0f, {U"a", U""}, false},
     };
@@ -106,13 +119,16 @@ TEST_F(TextLayoutTest, LinesAlignInTheirBoxAndBaselinesStepByTheLineSkip) {
 TEST_F(TextLayoutTest, KerningPullsPairsTogetherAndMissingCharactersShowAsQuestionMarks) {
     EXPECT_LT(face->Kerning(U'A', U'V'), 0);
     EXPECT_LT(Width("AV"), static_cast<float>(face->Advance(U'A') + face->Advance(U'V')));
-    const TextBlock block = Lay("a\xF0\x9F\x8E\xAE" "b");  // a game controller emoji, which the font lacks
+    const TextBlock block =
+        Lay("a\xF0\x9F\x8E\xAE"
+            "b");  // a game controller emoji, which the font lacks
     ASSERT_EQ(block.glyphs.size(), 3u);
     EXPECT_EQ(block.glyphs[1].character, U'?');
 }
 
 TEST_F(TextLayoutTest, TagColoursFollowTheirCharactersAcrossLines) {
-    const TextBlock block = LayoutText(ParseColorTags("GET <#F400FF>5 GEMS</color>\nand go", WHITE), *face, {});
+    const TextBlock block =
+        LayoutText(ParseColorTags("GET <#F400FF>5 GEMS</color>\nand go", WHITE), *face, {});
     const Rgba magenta{0xF4 / 255.0f, 0.0f, 1.0f, 1.0f};
     std::u32string coloured;
     for (const PlacedGlyph& glyph : block.glyphs) {
@@ -130,8 +146,11 @@ TEST(Utf8Test, MalformedBytesReadAsReplacementCharacters) {
     } cases[] = {
         {"Caf\xC3\xA9", U"Caf\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
-        {"a\xFF" "b", U"a\uFFFD" "b"},
-        {"\xC3", U"\uFFFD"},                   // cut short
+        {"a\xFF"
+         "b",
+         U"a\uFFFD"
+         "b"},
+        {"\xC3", U"\uFFFD"},                      // cut short
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a lone surrogate
     };
     for (const auto& test : cases) {

@@ -109,8 +109,8 @@ protected:
         if (folder == nullptr || *folder == '\0') {
             return;
         }
-        const test::RasterImage image =
-            test::Rasterise(list, painter->Atlas(), GetParam().framebufferWidth, GetParam().framebufferHeight, 0x8ED6FF);
+        const test::RasterImage image = test::Rasterise(list, painter->Atlas(), GetParam().framebufferWidth,
+                                                        GetParam().framebufferHeight, 0x8ED6FF);
         const std::string path = std::string(folder) + "/" + what + "_" + GetParam().name + ".png";
         EXPECT_TRUE(test::WritePng(image, path)) << path;
     }
@@ -128,7 +128,8 @@ TEST_P(GameplayUiPaintTest, TheMessagePanelIsDrawnWhereItsRectsAreAndItsButtonIs
     const Rgba messageWhite{1.0f, 1.0f, 254.0f / 255.0f, 1.0f};
     Messages().Message()->MessageText()->SetColor(messageWhite);
     Paint();
-    const float scale = static_cast<float>(GetParam().framebufferWidth) / static_cast<float>(GetParam().screenWidth);
+    const float scale =
+        static_cast<float>(GetParam().framebufferWidth) / static_cast<float>(GetParam().screenWidth);
     UIMessage& message = *Messages().Message();
     const SceneObject& panel = message.GetSceneObject();
     const UIImage& card = *panel.GetBehaviour<UIImage>();
@@ -139,7 +140,8 @@ TEST_P(GameplayUiPaintTest, TheMessagePanelIsDrawnWhereItsRectsAreAndItsButtonIs
     const Box curtainBox = BoundsOf(list, PackColor(curtain.Color()));
     const Box cardBox = BoundsOf(list, PackColor(card.Color()));
     const Box buttonBox = BoundsOf(list, PackColor(face.Color()));
-    ExpectBoxIs(curtainBox, curtain.GetSceneObject().GetBehaviour<UIRect>()->ScreenRect(), scale, "the curtain");
+    ExpectBoxIs(curtainBox, curtain.GetSceneObject().GetBehaviour<UIRect>()->ScreenRect(), scale,
+                "the curtain");
     ExpectBoxIs(cardBox, panel.GetBehaviour<UIRect>()->ScreenRect(), scale, "the card");
     const PixelRect hitRect = button.GetSceneObject().GetBehaviour<UIRect>()->ScreenRect();
     ExpectBoxIs(buttonBox, hitRect, scale, "the button");
@@ -175,8 +177,10 @@ TEST_P(GameplayUiPaintTest, TheGemCounterKeepsToTheTopRightCornerClearOfTheNotch
     GetEngine().RunFrame(1.0f / 60.0f);
     Paint();
     Dump("running");
-    const float scale = static_cast<float>(GetParam().framebufferWidth) / static_cast<float>(GetParam().screenWidth);
-    const SceneObject& counter = *GetEngine().ActiveScene().FindRoot("Gem Counter Canvas")->FindChild("Gem Counter");
+    const float scale =
+        static_cast<float>(GetParam().framebufferWidth) / static_cast<float>(GetParam().screenWidth);
+    const SceneObject& counter =
+        *GetEngine().ActiveScene().FindRoot("Gem Counter Canvas")->FindChild("Gem Counter");
     const PixelRect rect = counter.GetBehaviour<UIRect>()->ScreenRect();
     const float width = static_cast<float>(GetParam().screenWidth);
     const float height = static_cast<float>(GetParam().screenHeight);
@@ -184,7 +188,8 @@ TEST_P(GameplayUiPaintTest, TheGemCounterKeepsToTheTopRightCornerClearOfTheNotch
     EXPECT_LE(rect.left + rect.width, width);
     const float layoutScale = Canvas::ScaleFor(Vec2(540.0f, 960.0f), Vec2(width, height));
     EXPECT_GE(rect.top, 0.05f * 960.0f * layoutScale) << "clear of the notch: below the layout's top 5 %";
-    ExpectBoxIs(BoundsOf(list, PackColor(counter.GetBehaviour<UIImage>()->Color())), rect, scale, "the counter");
+    ExpectBoxIs(BoundsOf(list, PackColor(counter.GetBehaviour<UIImage>()->Color())), rect, scale,
+                "the counter");
 
     // The gem is a square turned by 45 degrees: a diamond whose corners stand on its rect's middle lines.
     const SceneObject& gem = *counter.FindChild("Gem");
@@ -197,8 +202,9 @@ TEST_P(GameplayUiPaintTest, TheGemCounterKeepsToTheTopRightCornerClearOfTheNotch
     // The total is drawn inside the counter, over its outline.
     const UIText& amount = *counter.FindChild("Amount")->GetBehaviour<UIText>();
     const Box digits = BoundsOf(list, PackColor(amount.Color()));
-    const Box ring = BoundsOf(list, PackColor(Rgba{amount.EffectColor().r, amount.EffectColor().g,
-                                                   amount.EffectColor().b, amount.EffectColor().a * amount.Color().a}));
+    const Box ring =
+        BoundsOf(list, PackColor(Rgba{amount.EffectColor().r, amount.EffectColor().g, amount.EffectColor().b,
+                                      amount.EffectColor().a * amount.Color().a}));
     ASSERT_FALSE(digits.Empty());
     ASSERT_FALSE(ring.Empty()) << "the number has its outline";
     EXPECT_LT(ring.firstIndex, digits.firstIndex) << "the outline lies under the letters";

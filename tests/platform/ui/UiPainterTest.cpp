@@ -72,7 +72,8 @@ protected:
 
     std::vector<SceneObject*> Build(const char* json) {
         LoadErrors errors;
-        std::vector<SceneObject*> prototypes = engine.Assets().LoadPrototypes(Json::parse(json), "ui.json", "", errors);
+        std::vector<SceneObject*> prototypes =
+            engine.Assets().LoadPrototypes(Json::parse(json), "ui.json", "", errors);
         EXPECT_TRUE(errors.Empty()) << errors.Describe();
         std::vector<SceneObject*> clones;
         for (SceneObject* prototype : prototypes) {
@@ -113,7 +114,9 @@ TEST_F(UiPainterTest, WhatIsDrawnOnTopIsWhatTakesTheTap) {
     painter->PaintScreen(list, 540, 960);
     // Colour → the button a tap on that element goes to (null: the element hides what is below).
     std::map<std::uint32_t, std::string> owner;
-    auto colour = [](const char* hex) { return PackColor(Rgba{static_cast<float>(std::stoi(hex, nullptr, 16)) / 255.0f, 0, 0, 1}); };
+    auto colour = [](const char* hex) {
+        return PackColor(Rgba{static_cast<float>(std::stoi(hex, nullptr, 16)) / 255.0f, 0, 0, 1});
+    };
     owner[colour("01")] = "Popup";
     owner[colour("02")] = "Back";
     owner[colour("03")] = "Front";
@@ -128,7 +131,8 @@ TEST_F(UiPainterTest, WhatIsDrawnOnTopIsWhatTakesTheTap) {
     for (float y = 2.5f; y < 960.0f; y += 5.0f) {
         for (float x = 2.5f; x < 540.0f; x += 5.0f) {
             const std::uint32_t top = TopColourAt(list, Vec2(x, y));
-            ASSERT_TRUE(owner.contains(top)) << x << ", " << y << ": every point is painted by a known element";
+            ASSERT_TRUE(owner.contains(top))
+                << x << ", " << y << ": every point is painted by a known element";
             const UIButton* hit = ui->ButtonAt(Vec2(x, y));
             const std::string hitName = hit != nullptr ? hit->GetSceneObject().Name() : "";
             // A circle's corners are not painted but its rect takes the tap; skip the points where the
@@ -176,9 +180,11 @@ TEST_F(UiPainterTest, AComponentLeavesTheDrawingWhenDisabledAndComesBackInItsPla
 class WorldTextTest : public UiPainterTest {
 protected:
     TextLabel3D& Label(const std::string& text, TextAlignment alignment = TextAlignment::Center) {
-        const char* align = alignment == TextAlignment::Left ? "left" : alignment == TextAlignment::Right ? "right" : "center";
-        const std::string json = R"([{"name": "L", "components": [{"type": "TextLabel3D", "_text": ")" + text +
-                                 R"(", "_fontSize": 1, "_alignment": ")" + align + R"("}]}])";
+        const char* align = alignment == TextAlignment::Left    ? "left"
+                            : alignment == TextAlignment::Right ? "right"
+                                                                : "center";
+        const std::string json = R"([{"name": "L", "components": [{"type": "TextLabel3D", "_text": ")" +
+                                 text + R"(", "_fontSize": 1, "_alignment": ")" + align + R"("}]}])";
         return *Build(json.c_str()).at(0)->GetBehaviour<TextLabel3D>();
     }
 
@@ -225,7 +231,8 @@ TEST_F(WorldTextTest, AGateNumberIsCentredInMetresWithItsDarkOutlineUnderIt) {
 }
 
 TEST_F(WorldTextTest, AlignmentPutsTheLinesStartOrEndOnTheObject) {
-    for (const auto& [alignment, starts] : {std::pair{TextAlignment::Left, true}, std::pair{TextAlignment::Right, false}}) {
+    for (const auto& [alignment, starts] :
+         {std::pair{TextAlignment::Left, true}, std::pair{TextAlignment::Right, false}}) {
         UiDrawList list;
         painter->PaintWorldText(list, Label("250", alignment));
         const Extent letters = ExtentOf(list, false);
