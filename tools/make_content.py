@@ -516,10 +516,11 @@ def write_bosses():
 def write_labels():
     write("templates/labels/men_count_label.json", node(
         "Men Count Label", comps=[{"type": "MenCountLabel"}],
-        children=[node("Bubble", comps=[{"type": "SpriteRenderer", "_color": "#E53935", "_size": [0.9, 0.56],
+        # Wide enough for three digits, the largest crowd; the number is outlined where it is drawn.
+        children=[node("Bubble", comps=[{"type": "SpriteRenderer", "_color": "#E53935", "_size": [1.1, 0.62],
                                          "_shape": "rounded"}]),
                   node("Count", pos=(0, 0, 0.02), comps=[{"type": "TextLabel3D", "_text": "0", "_color": "#FFFFFF",
-                                                          "_fontSize": 0.4, "_alignment": "center"}])]))
+                                                          "_fontSize": 0.44, "_alignment": "center"}])]))
     # The label root sits 2.5 m above the boss's feet; its number floats higher, over the head.
     write("templates/labels/boss_hp_label.json", node(
         "Boss Hp Label", comps=[{"type": "BossHpLabel"}],

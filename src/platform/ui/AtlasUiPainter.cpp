@@ -1,10 +1,12 @@
 #include "platform/ui/AtlasUiPainter.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
@@ -269,8 +271,18 @@ int AtlasUiPainter::FittedSize(const UIText& text, const std::vector<ColoredRun>
 
 /* WORLD */
 
-int AtlasUiPainter::WorldTextSize(const TextLabel3D& label) const {
-    const Camera* camera = Camera::Main();
+const Camera* AtlasUiPainter::FrameCamera() {
+    const Engine* engine = Engine::TryCurrent();
+    const std::uint64_t frame = engine != nullptr ? Time::FrameCount() : 0;
+    if (engine != _cameraEngine || frame != _cameraFrame) {
+        _camera = Camera::Main();
+        _cameraEngine = engine;
+        _cameraFrame = frame;
+    }
+    return _camera.Get();
+}
+
+int AtlasUiPainter::WorldTextSize(const TextLabel3D& label, const Camera* camera) const {
     const SceneObject& object = label.GetSceneObject();
     if (camera == nullptr) {
         return 64;
@@ -293,7 +305,8 @@ void AtlasUiPainter::PaintWorldText(UiDrawList& out, const TextLabel3D& label) {
     if (_font == nullptr || label.Text().empty() || label.FontSize() <= 0.0f || label.Color().a <= 0.0f) {
         return;
     }
-    const FontFace* face = _font->Face(WorldTextSize(label));
+    const Camera* camera = FrameCamera();
+    const FontFace* face = _font->Face(WorldTextSize(label, camera));
     if (face == nullptr) {
         return;
     }
@@ -311,7 +324,7 @@ void AtlasUiPainter::PaintWorldText(UiDrawList& out, const TextLabel3D& label) {
                                                                      : -width;
     placement.originY = block.height * placement.unit * 0.5f;
     // Seen from its back (from +z), the text is laid the other way round so that it still reads.
-    if (const Camera* camera = Camera::Main()) {
+    if (camera != nullptr) {
         const Vec3 eye =
             Vec3(label.GetSceneObject().WorldToLocal() * Vec4(camera->GetSceneObject().Position(), 1.0f));
         placement.mirrored = eye.z > 0.0f;

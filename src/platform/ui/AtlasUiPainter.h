@@ -1,6 +1,7 @@
 #pragma once
 // The painter of the screen UI and the world texts: quads over one coverage atlas of glyphs and masks.
 
+#include "platform/scene/Object.h"
 #include "platform/text/GlyphAtlas.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/TrueTypeFont.h"
@@ -12,6 +13,8 @@
 
 namespace tw {
 
+class Camera;
+class Engine;
 class SceneObject;
 class UIImage;
 class UIText;
@@ -49,11 +52,16 @@ private:
     void PaintImage(UiDrawList& out, const UIImage& image, const PixelRect& rect, float pixelsPerUnit);
     void PaintText(UiDrawList& out, const UIText& text, const PixelRect& rect, float pixelsPerUnit);
     int FittedSize(const UIText& text, const std::vector<ColoredRun>& runs, int size, const PixelRect& rect);
-    int WorldTextSize(const TextLabel3D& label) const;
+    int WorldTextSize(const TextLabel3D& label, const Camera* camera) const;
+    /// The main camera, looked up once a frame: the lookup walks the scenes.
+    const Camera* FrameCamera();
 
     std::unique_ptr<TrueTypeFont> _font;
     GlyphAtlas _atlas;
     std::unordered_map<std::string, int> _fittedSizes;  // auto-fit results, by text, box and size
+    Ref<Camera> _camera;
+    std::uint64_t _cameraFrame = ~std::uint64_t{0};
+    const Engine* _cameraEngine = nullptr;
 };
 
 }  // namespace tw

@@ -14,9 +14,11 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiMesh.h"
 #include "platform/ui/UiTypes.h"
+#include "support/DrawListRaster.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -228,6 +230,36 @@ TEST_F(WorldTextTest, AGateNumberIsCentredInMetresWithItsDarkOutlineUnderIt) {
     EXPECT_LT(ring.x0, letters.x0);
     EXPECT_GT(ring.y1, letters.y1);
     EXPECT_LT(letters.firstX, 0.0f) << "read from the front, '+' is on the left";
+}
+
+TEST_F(WorldTextTest, NumbersReadOnAnyBackgroundWhiteInADarkRing) {
+    UiDrawList list;
+    painter->PaintWorldText(list, Label("+10"));
+    // Metres to pixels of a picture, 120 pixels a metre, y down, the object at the picture's centre.
+    constexpr int SIZE = 400;
+    for (UiVertex& v : list.vertices) {
+        v.x = SIZE * 0.5f + v.x * 120.0f;
+        v.y = SIZE * 0.5f - v.y * 120.0f;
+    }
+    for (const std::uint32_t background : {0x27B6FFu, 0xFF3B3Bu, 0xFFFFFFu}) {
+        const test::RasterImage picture = test::Rasterise(list, painter->Atlas(), SIZE, SIZE / 2 + 100, background);
+        if (const char* folder = std::getenv("THRONGWAY_UI_DUMP"); folder != nullptr && *folder != '\0') {
+            test::WritePng(picture, std::string(folder) + "/gate_number_" + std::to_string(background) + ".png");
+        }
+        // Along the middle row: the white of the letters and, beside each stroke, the dark ring.
+        int white = 0;
+        int dark = 0;
+        const int row = SIZE / 2;
+        for (int x = 0; x < SIZE; ++x) {
+            const auto c = picture.At(x, row);
+            white += c[0] > 0.95f && c[1] > 0.95f && c[2] > 0.95f && background != 0xFFFFFFu ? 1 : 0;
+            dark += c[0] + c[1] + c[2] < 0.6f ? 1 : 0;
+        }
+        if (background != 0xFFFFFFu) {
+            EXPECT_GT(white, 30) << std::hex << background;
+        }
+        EXPECT_GT(dark, 12) << "the ring, even on white: " << std::hex << background;
+    }
 }
 
 TEST_F(WorldTextTest, AlignmentPutsTheLinesStartOrEndOnTheObject) {
