@@ -754,11 +754,13 @@ def ui_image(color, shape="rect", radius=None, blocks=True):
     return image
 
 
-def ui_text(text, size, color="#FFFFFF", align="center", auto_fit=False, outline=None, shadow=None,
-            effect=None):
+def ui_text(text, size, color="#FFFFFF", align="center", auto_fit=False, max_lines=None, outline=None,
+            shadow=None, effect=None):
     label = {"type": "UIText", "_text": text, "_fontSize": size, "_color": color, "_alignment": align}
     if auto_fit:
         label["_autoFit"] = True
+    if max_lines is not None:
+        label["_maxLines"] = max_lines
     if outline is not None:
         label["_outline"] = outline
     if shadow is not None:
@@ -785,7 +787,7 @@ def write_ui():
                 "_button": {"object": "MessageButton"}}],
         children=[node("Inner", comps=[ui_rect((-14, -14), stretch=True), ui_image("#1C2150", "rounded", 37)]),
                   node("Text", pos=(0, 62, 0), comps=[ui_rect((440, 150)),
-                                                     ui_text("", 44, auto_fit=True, shadow=(0, -3),
+                                                     ui_text("", 44, auto_fit=True, max_lines=2, shadow=(0, -3),
                                                              effect="#0A0C2480")]),
                   node("ButtonLip", pos=(0, -101, 0), comps=[ui_rect(BUTTON), ui_image("#17964F", "rounded", 50,
                                                                                         blocks=False)]),

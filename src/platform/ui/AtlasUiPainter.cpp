@@ -79,7 +79,11 @@ void EmitGlyphs(UiMesh& mesh, GlyphAtlas& atlas, const FontFace& face, const Tex
     }
 }
 
-bool Fits(const TextBlock& block, const PixelRect& box, bool wrap) {
+bool Fits(const TextBlock& block, const PixelRect& box, bool wrap, int maxLines) {
+    if (maxLines > 0 && std::count_if(block.lineWidths.begin(), block.lineWidths.end(),
+                                      [](float width) { return width > 0.0f; }) > maxLines) {
+        return false;
+    }
     return block.height <= box.height + 0.5f && (wrap ? !block.brokeWords : block.width <= box.width + 0.5f);
 }
 
@@ -231,8 +235,8 @@ void AtlasUiPainter::PaintText(UiDrawList& out, const UIText& text, const PixelR
 int AtlasUiPainter::FittedSize(const UIText& text, const std::vector<ColoredRun>& runs, int size,
                                const PixelRect& rect) {
     const std::string key = text.Text() + '\x1f' + std::to_string(size) + '\x1f' +
-                            std::to_string(rect.width) + '\x1f' + std::to_string(rect.height) +
-                            (text.Wrap() ? "w" : "n");
+                            std::to_string(text.MaxLines()) + '\x1f' + std::to_string(rect.width) + '\x1f' +
+                            std::to_string(rect.height) + (text.Wrap() ? "w" : "n");
     if (const auto found = _fittedSizes.find(key); found != _fittedSizes.end()) {
         return found->second;
     }
@@ -248,7 +252,7 @@ int AtlasUiPainter::FittedSize(const UIText& text, const std::vector<ColoredRun>
         TextBlock block = LayoutText(runs, *face, options);
         block.width *= unit;
         block.height *= unit;
-        return Fits(block, rect, text.Wrap());
+        return Fits(block, rect, text.Wrap(), text.MaxLines());
     };
     // The largest size that fits, found by halving: a smaller text never needs more room.
     int low =

@@ -17,7 +17,8 @@ class TypeRegistry;
 /// The text may carry colour tags, "<#FFF700>LEVEL 1</color>"; text outside any tag takes the label's
 /// colour. A line break is "\n"; with `Wrap` a line also breaks before a word that would cross the
 /// rectangle's width. The lines are centred vertically in the rectangle. With `AutoFit` the font
-/// shrinks, down to a third of its size, until the lines fit the rectangle. `Outline` (layout pixels)
+/// shrinks, down to a third of its size, until the lines fit the rectangle, and until no more than
+/// `MaxLines` of them hold words (0: any number; blank lines do not count). `Outline` (layout pixels)
 /// rings the letters in `EffectColor`, and a `Shadow` offset (x right, y up) drops a copy of them in
 /// that colour below, so that numbers read on any background.
 class UIText : public UiElement {
@@ -39,6 +40,8 @@ public:
     void SetWrap(bool wrap) { _wrap = wrap; }
     bool AutoFit() const { return _autoFit; }
     void SetAutoFit(bool autoFit) { _autoFit = autoFit; }
+    int MaxLines() const { return _maxLines; }
+    void SetMaxLines(int lines) { _maxLines = lines; }
     float Outline() const { return _outline; }
     void SetOutline(float pixels) { _outline = pixels; }
     const Vec2& Shadow() const { return _shadow; }
@@ -55,6 +58,7 @@ private:
     TextAlignment _alignment = TextAlignment::Center;
     bool _wrap = true;
     bool _autoFit = false;
+    int _maxLines = 0;
     float _outline = 0.0f;
     Vec2 _shadow{0.0f, 0.0f};
     Rgba _effectColor{0.0f, 0.0f, 0.0f, 0.6f};

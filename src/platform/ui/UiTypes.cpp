@@ -33,6 +33,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
         .Field("_alignment", &UIText::_alignment)
         .Field("_wrap", &UIText::_wrap)
         .Field("_autoFit", &UIText::_autoFit)
+        .Field("_maxLines", &UIText::_maxLines)
+        .Min(0)
         .Field("_outline", &UIText::_outline)
         .Min(0.0)
         .Field("_shadow", &UIText::_shadow)

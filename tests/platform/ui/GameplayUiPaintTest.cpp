@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "core/GameEvents.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
@@ -18,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -210,6 +213,85 @@ TEST_P(GameplayUiPaintTest, TheGemCounterKeepsToTheTopRightCornerClearOfTheNotch
     EXPECT_LT(ring.firstIndex, digits.firstIndex) << "the outline lies under the letters";
     EXPECT_GE(digits.x0, rect.left * scale);
     EXPECT_LE(digits.x1, (rect.left + rect.width) * scale);
+}
+
+// The rows of ink of the glyphs drawn in these colours: glyph quads whose vertical middles are
+// within half a line of each other share a row.
+std::vector<float> InkRows(const UiDrawList& list, const std::vector<std::uint32_t>& colors, float lineHeight,
+                           const Box& within) {
+    std::vector<float> rows;
+    for (std::size_t i = 0; i + 5 < list.indices.size(); i += 6) {
+        const UiVertex& a = list.vertices[list.indices[i]];
+        const UiVertex& c = list.vertices[list.indices[i + 2]];
+        if (std::find(colors.begin(), colors.end(), a.rgba) == colors.end()) {
+            continue;
+        }
+        const float bottom = std::max(a.y, c.y);
+        if (std::min(a.x, c.x) < within.x0 || std::max(a.x, c.x) > within.x1 ||
+            std::min(a.y, c.y) < within.y0 || bottom > within.y1) {
+            continue;
+        }
+        if (std::none_of(rows.begin(), rows.end(),
+                         [&](float row) { return std::abs(row - bottom) < lineHeight * 0.5f; })) {
+            rows.push_back(bottom);
+        }
+    }
+    return rows;
+}
+
+TEST_P(GameplayUiPaintTest, EveryMessageReadsInTwoLinesAtMostOnItsCard) {
+    GetEngine().Store().SetInt("TutorialIsShown", 0);
+    const float scale =
+        static_cast<float>(GetParam().framebufferWidth) / static_cast<float>(GetParam().screenWidth);
+    const float layoutScale = Canvas::ScaleFor(
+        Vec2(540.0f, 960.0f),
+        Vec2(static_cast<float>(GetParam().screenWidth), static_cast<float>(GetParam().screenHeight)));
+    const Rgba white{1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<std::uint32_t> colors = {PackColor(white),
+                                               PackColor(Rgba{1.0f, 0xF7 / 255.0f, 0.0f, 1.0f}),
+                                               PackColor(Rgba{0xF4 / 255.0f, 0.0f, 1.0f, 1.0f})};
+    struct Step {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Step steps[] = {
+        {"tutorial", [] {}},
+        {"level_start_after_tutorial", [&] { Messages().Message()->Button()->Click(); }},
+        {"reward",
+         [&] {
+             Messages().Message()->Button()->Click();
+             GameEvents::LevelEnd(25);
+         }},
+        {"replay",
+         [&] {
+             Messages().Message()->Button()->Click();
+             GameEvents::GameLoose();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.show();
+        RunUntilTheMessageRests();
+        UIText& text = *Messages().Message()->MessageText();
+        Paint();
+        Dump(step.name);
+        const PixelRect box = text.GetSceneObject().GetBehaviour<UIRect>()->ScreenRect();
+        // Over the card and above its button.
+        const PixelRect card = Messages().Message()->GetSceneObject().GetBehaviour<UIRect>()->ScreenRect();
+        const PixelRect button =
+            Messages().Message()->Button()->GetSceneObject().GetBehaviour<UIRect>()->ScreenRect();
+        Box above;
+        above.x0 = card.left * scale;
+        above.x1 = (card.left + card.width) * scale;
+        above.y0 = card.top * scale;
+        above.y1 = button.top * scale;
+        const std::vector<float> rows = InkRows(list, colors, 20.0f * layoutScale * scale, above);
+        EXPECT_GE(rows.size(), 1u) << step.name;
+        EXPECT_LE(rows.size(), 2u) << step.name << ": " << text.Text();
+        for (const float row : rows) {
+            EXPECT_LE(row, (box.top + box.height) * scale + 2.0f) << step.name;
+            EXPECT_GE(row, box.top * scale) << step.name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameplayUiPaintTest,

@@ -242,9 +242,11 @@ TEST_F(WorldTextTest, NumbersReadOnAnyBackgroundWhiteInADarkRing) {
         v.y = SIZE * 0.5f - v.y * 120.0f;
     }
     for (const std::uint32_t background : {0x27B6FFu, 0xFF3B3Bu, 0xFFFFFFu}) {
-        const test::RasterImage picture = test::Rasterise(list, painter->Atlas(), SIZE, SIZE / 2 + 100, background);
+        const test::RasterImage picture =
+            test::Rasterise(list, painter->Atlas(), SIZE, SIZE / 2 + 100, background);
         if (const char* folder = std::getenv("THRONGWAY_UI_DUMP"); folder != nullptr && *folder != '\0') {
-            test::WritePng(picture, std::string(folder) + "/gate_number_" + std::to_string(background) + ".png");
+            test::WritePng(picture,
+                           std::string(folder) + "/gate_number_" + std::to_string(background) + ".png");
         }
         // Along the middle row: the white of the letters and, beside each stroke, the dark ring.
         int white = 0;
