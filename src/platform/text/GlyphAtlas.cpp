@@ -32,6 +32,47 @@ std::vector<unsigned char> CircleMask(int radius) {
     return mask;
 }
 
+namespace {
+
+constexpr float FAR_AWAY = 1e20f;
+
+// The squared distance to the nearest zero of `f` along one line, in place (Felzenszwalb and
+// Huttenlocher's lower envelope of parabolas): linear in the length of the line.
+void DistanceAlongLine(std::vector<float>& f, std::vector<float>& d, std::vector<int>& v, std::vector<float>& z) {
+    const int n = static_cast<int>(f.size());
+    auto at = [](auto& values, int i) -> auto& { return values[static_cast<std::size_t>(i)]; };
+    auto meet = [&](int q, int p) {
+        return ((at(f, q) + static_cast<float>(q * q)) - (at(f, p) + static_cast<float>(p * p))) /
+               static_cast<float>(2 * (q - p));
+    };
+    int k = 0;
+    v[0] = 0;
+    z[0] = -FAR_AWAY;
+    z[1] = FAR_AWAY;
+    for (int q = 1; q < n; ++q) {
+        float s = meet(q, at(v, k));
+        while (s <= at(z, k)) {
+            --k;
+            s = meet(q, at(v, k));
+        }
+        ++k;
+        at(v, k) = q;
+        at(z, k) = s;
+        at(z, k + 1) = FAR_AWAY;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (at(z, k + 1) < static_cast<float>(q)) {
+            ++k;
+        }
+        const int p = at(v, k);
+        at(d, q) = static_cast<float>((q - p) * (q - p)) + at(f, p);
+    }
+    f.swap(d);
+}
+
+}  // namespace
+
 GlyphImage Dilate(const GlyphImage& glyph, int radius) {
     const int grow = radius + 1;
     GlyphImage out;
@@ -39,34 +80,55 @@ GlyphImage Dilate(const GlyphImage& glyph, int radius) {
     out.height = glyph.height + 2 * grow;
     out.left = glyph.left - grow;
     out.top = glyph.top - grow;
-    out.coverage.assign(static_cast<std::size_t>(out.width * out.height), 0);
-    // A disc of weights: full within the radius, fading over the next pixel, for a smooth edge.
-    struct Tap {
-        int dx;
-        int dy;
-        float weight;
-    };
-    std::vector<Tap> taps;
-    for (int dy = -grow; dy <= grow; ++dy) {
-        for (int dx = -grow; dx <= grow; ++dx) {
-            const float w = std::clamp(
-                static_cast<float>(grow) - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
-            if (w > 0.0f) {
-                taps.push_back(Tap{dx, dy, w});
+    const auto w = static_cast<std::size_t>(out.width);
+    const auto h = static_cast<std::size_t>(out.height);
+    // The squared distance of every pixel to the glyph's inside (its pixels at least half covered),
+    // columns first and then rows.
+    std::vector<float> distance(w * h, FAR_AWAY);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            if (glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] >= 128) {
+                distance[static_cast<std::size_t>(y + grow) * w + static_cast<std::size_t>(x + grow)] = 0.0f;
             }
         }
     }
-    for (int y = 0; y < glyph.height; ++y) {
-        for (int x = 0; x < glyph.width; ++x) {
-            const float c = glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)];
-            if (c == 0.0f) {
-                continue;
+    const std::size_t longest = std::max(w, h);
+    std::vector<float> line(longest);
+    std::vector<float> scratch(longest);
+    std::vector<int> v(longest);
+    std::vector<float> z(longest + 1);
+    for (std::size_t x = 0; x < w; ++x) {
+        line.resize(h);
+        scratch.resize(h);
+        for (std::size_t y = 0; y < h; ++y) {
+            line[y] = distance[y * w + x];
+        }
+        DistanceAlongLine(line, scratch, v, z);
+        for (std::size_t y = 0; y < h; ++y) {
+            distance[y * w + x] = line[y];
+        }
+    }
+    for (std::size_t y = 0; y < h; ++y) {
+        line.assign(distance.begin() + static_cast<std::ptrdiff_t>(y * w),
+                    distance.begin() + static_cast<std::ptrdiff_t>((y + 1) * w));
+        scratch.resize(w);
+        DistanceAlongLine(line, scratch, v, z);
+        std::copy(line.begin(), line.end(), distance.begin() + static_cast<std::ptrdiff_t>(y * w));
+    }
+    // Full out to `radius` beyond the glyph's edge (half a pixel past its inside), fading over one pixel;
+    // never less than the glyph itself, so its own soft edge stays filled.
+    out.coverage.assign(w * h, 0);
+    const float reach = static_cast<float>(radius) + 1.0f;
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < w; ++x) {
+            const float ring = std::clamp(reach - std::sqrt(distance[y * w + x]), 0.0f, 1.0f);
+            float own = 0.0f;
+            const int gx = static_cast<int>(x) - grow;
+            const int gy = static_cast<int>(y) - grow;
+            if (gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height) {
+                own = static_cast<float>(glyph.coverage[static_cast<std::size_t>(gy * glyph.width + gx)]) / 255.0f;
             }
-            for (const Tap& tap : taps) {
-                unsigned char& target = out.coverage[static_cast<std::size_t>(
-                    (y + grow + tap.dy) * out.width + (x + grow + tap.dx))];
-                target = std::max(target, static_cast<unsigned char>(c * tap.weight));
-            }
+            out.coverage[y * w + x] = static_cast<unsigned char>(std::lround(std::max(ring, own) * 255.0f));
         }
     }
     return out;

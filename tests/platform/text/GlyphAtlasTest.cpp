@@ -92,6 +92,39 @@ TEST_F(GlyphAtlasTest, GlyphsArePackedOnceWithEmptyPaddingAndTheirOutlinesAreLar
     EXPECT_EQ(outlined.top, again.top - 4);
 }
 
+TEST(DilateTest, AnOutlineIsARingOfTheGivenWidthRoundTheGlyphWithASoftEdge) {
+    // A 3 × 3 dot, thickened by 4 pixels: full up to 4 pixels past its edge, nothing past 5.
+    GlyphImage dot;
+    dot.width = 3;
+    dot.height = 3;
+    dot.left = 2;
+    dot.top = -10;
+    dot.coverage.assign(9, 255);
+    const GlyphImage ring = Dilate(dot, 4);
+    ASSERT_EQ(ring.width, 3 + 2 * 5);
+    EXPECT_EQ(ring.left, 2 - 5);
+    EXPECT_EQ(ring.top, -10 - 5);
+    auto at = [&](int x, int y) { return ring.coverage[static_cast<std::size_t>(y * ring.width + x)]; };
+    const int centre = 6;  // the dot's middle pixel
+    const struct {
+        int dx;
+        int dy;
+        int low;
+        int high;
+    } cases[] = {
+        {0, 0, 255, 255},   {4, 0, 255, 255},  {0, -5, 255, 255},  // within the ring: 4 px past the edge pixel
+        {6, 0, 0, 0},       {0, 6, 0, 0},                           // beyond it
+        {4, 4, 150, 230},   {5, 5, 0, 0},      {3, 3, 255, 255},   // the corners round off
+    };
+    for (const auto& c : cases) {
+        const int value = at(centre + c.dx, centre + c.dy);
+        EXPECT_GE(value, c.low) << c.dx << ", " << c.dy;
+        EXPECT_LE(value, c.high) << c.dx << ", " << c.dy;
+        EXPECT_EQ(value, at(centre - c.dx, centre - c.dy)) << "symmetric";
+        EXPECT_EQ(value, at(centre + c.dy, centre + c.dx)) << "round";
+    }
+}
+
 TEST_F(GlyphAtlasTest, AFullAtlasGrowsKeepingItsTexelsThenStartsAgainAtItsLargest) {
     GlyphAtlas atlas(256);
     const FontFace& face = *font->Face(60);
