@@ -38,9 +38,12 @@ constexpr float FAR_AWAY = 1e20f;
 
 // The squared distance to the nearest zero of `f` along one line, in place (Felzenszwalb and
 // Huttenlocher's lower envelope of parabolas): linear in the length of the line.
-void DistanceAlongLine(std::vector<float>& f, std::vector<float>& d, std::vector<int>& v, std::vector<float>& z) {
+void DistanceAlongLine(std::vector<float>& f, std::vector<float>& d, std::vector<int>& v,
+                       std::vector<float>& z) {
     const int n = static_cast<int>(f.size());
-    auto at = [](auto& values, int i) -> auto& { return values[static_cast<std::size_t>(i)]; };
+    auto at = [](auto& values, int i) -> auto& {
+        return values[static_cast<std::size_t>(i)];
+    };
     auto meet = [&](int q, int p) {
         return ((at(f, q) + static_cast<float>(q * q)) - (at(f, p) + static_cast<float>(p * p))) /
                static_cast<float>(2 * (q - p));
@@ -126,7 +129,8 @@ GlyphImage Dilate(const GlyphImage& glyph, int radius) {
             const int gx = static_cast<int>(x) - grow;
             const int gy = static_cast<int>(y) - grow;
             if (gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height) {
-                own = static_cast<float>(glyph.coverage[static_cast<std::size_t>(gy * glyph.width + gx)]) / 255.0f;
+                own = static_cast<float>(glyph.coverage[static_cast<std::size_t>(gy * glyph.width + gx)]) /
+                      255.0f;
             }
             out.coverage[y * w + x] = static_cast<unsigned char>(std::lround(std::max(ring, own) * 255.0f));
         }

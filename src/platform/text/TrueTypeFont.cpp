@@ -7,6 +7,11 @@
 #include <algorithm>
 
 namespace tw {
+namespace {
+
+constexpr int PROBE_SIZE = 32;  // opened at once, so that a bad file is found when the font is opened
+
+}  // namespace
 
 FontFace::FontFace(TTF_Font* font, int pixelSize) : _font(font), _pixelSize(pixelSize) {
     // Our own layout places every glyph, so the font's hinting stays light: shapes keep their weight.
@@ -114,10 +119,12 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::Open(const std::filesystem::path& fi
         return nullptr;
     }
     std::unique_ptr<TrueTypeFont> font(new TrueTypeFont(file));
-    if (font->Face(32) == nullptr) {
+    TTF_Font* probe = TTF_OpenFont(file.string().c_str(), PROBE_SIZE);
+    if (probe == nullptr) {
         error = "cannot open the font " + file.string() + ": " + TTF_GetError();
         return nullptr;
     }
+    font->_faces.emplace(PROBE_SIZE, std::make_unique<FontFace>(probe, PROBE_SIZE));
     return font;
 }
 

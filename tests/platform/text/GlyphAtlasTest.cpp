@@ -112,9 +112,9 @@ TEST(DilateTest, AnOutlineIsARingOfTheGivenWidthRoundTheGlyphWithASoftEdge) {
         int low;
         int high;
     } cases[] = {
-        {0, 0, 255, 255},   {4, 0, 255, 255},  {0, -5, 255, 255},  // within the ring: 4 px past the edge pixel
-        {6, 0, 0, 0},       {0, 6, 0, 0},                           // beyond it
-        {4, 4, 150, 230},   {5, 5, 0, 0},      {3, 3, 255, 255},   // the corners round off
+        {0, 0, 255, 255}, {4, 0, 255, 255}, {0, -5, 255, 255},  // within the ring: 4 px past the edge pixel
+        {6, 0, 0, 0},     {0, 6, 0, 0},                         // beyond it
+        {4, 4, 150, 230}, {5, 5, 0, 0},     {3, 3, 255, 255},   // the corners round off
     };
     for (const auto& c : cases) {
         const int value = at(centre + c.dx, centre + c.dy);

@@ -2,6 +2,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Screen.h"
@@ -177,6 +178,50 @@ TEST_F(UiPainterTest, AComponentLeavesTheDrawingWhenDisabledAndComesBackInItsPla
     EXPECT_EQ(order(), before) << "the order is the hierarchy's, not the order of joining";
     roots[1]->GetBehaviour<Canvas>()->SetEnabled(false);
     EXPECT_EQ(order(), (std::vector<std::string>{"Sky", "Popup"})) << "a disabled canvas shows nothing";
+}
+
+TEST_F(UiPainterTest, AnAutoFitTextShrinksIntoItsBoxAndAPlainOneKeepsItsSize) {
+    const std::vector<SceneObject*> roots =
+        Build(R"([{"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Fit", "position": [0, 200, 0], "components": [{"type": "UIRect", "_size": [200, 60]},
+            {"type": "UIText", "_text": "NEXT LEVEL NOW", "_fontSize": 60, "_color": "#FF0000", "_autoFit": true}]},
+        {"name": "Plain", "position": [0, -200, 0], "components": [{"type": "UIRect", "_size": [200, 60]},
+            {"type": "UIText", "_text": "NEXT LEVEL NOW", "_fontSize": 60, "_color": "#0000FF", "_wrap": false}]}]}])");
+    UiDrawList list;
+    painter->PaintScreen(list, 540, 960);
+    auto bounds = [&](std::uint32_t rgba) {
+        Vec2 low(1e9f), high(-1e9f);
+        for (const UiVertex& v : list.vertices) {
+            if (v.rgba == rgba) {
+                low = glm::min(low, Vec2(v.x, v.y));
+                high = glm::max(high, Vec2(v.x, v.y));
+            }
+        }
+        return std::pair{low, high};
+    };
+    const auto [fitLow, fitHigh] = bounds(PackColor(Rgba{1, 0, 0, 1}));
+    EXPECT_GE(fitLow.x, 170.0f);  // the box runs from 170 to 370, 250 to 310
+    EXPECT_LE(fitHigh.x, 370.0f);
+    EXPECT_GE(fitLow.y, 250.0f);
+    EXPECT_LE(fitHigh.y, 310.0f);
+    EXPECT_GT(fitHigh.x - fitLow.x, 150.0f) << "as large as fits, not smaller";
+    const auto [plainLow, plainHigh] = bounds(PackColor(Rgba{0, 0, 1, 1}));
+    EXPECT_GT(plainHigh.x - plainLow.x, 400.0f) << "one line at its own size, wider than its box";
+    EXPECT_NEAR((plainLow.x + plainHigh.x) * 0.5f, 270.0f, 3.0f) << "centred on its box";
+}
+
+TEST_F(UiPainterTest, WithoutItsFontThePainterSaysSoOnceAndStillDrawsTheImages) {
+    LogCapture log;
+    std::unique_ptr<UiPainter> blind = MakeUiPainter("/no/such/font.ttf");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].text.find("/no/such/font.ttf"), std::string::npos) << log.Lines()[0].text;
+    Build(SCREEN);
+    UiDrawList list;
+    blind->PaintScreen(list, 540, 960);
+    EXPECT_EQ(TopColourAt(list, Vec2(270, 480)), PackColor(Rgba{3 / 255.0f, 0, 0, 1}));
+    blind->PaintScreen(list, 540, 960);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 class WorldTextTest : public UiPainterTest {
