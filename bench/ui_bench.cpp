@@ -9,6 +9,7 @@
 #include "platform/render/TextLabel3D.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PersistentStore.h"
+#include "platform/text/DefaultFont.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UiDrawList.h"
 #include "presentation/UIMessage.h"
@@ -20,8 +21,6 @@
 
 namespace tw::bench {
 namespace {
-
-const char* const FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 /// The shipped game, its first level loaded and the level-start message risen.
 class GameplayScreen {
@@ -37,7 +36,7 @@ public:
         for (int frame = 0; frame < 60; ++frame) {
             session->GetEngine().RunFrame(1.0f / 60.0f);
         }
-        painter = MakeUiPainter(FONT);
+        painter = MakeUiPainter(DEFAULT_FONT_FILE);
     }
 
     void Start() {

@@ -334,12 +334,23 @@ void AtlasUiPainter::PaintWorldText(UiDrawList& out, const TextLabel3D& label) {
         placement.mirrored = eye.z > 0.0f;
     }
 
-    UiMesh mesh(out, _atlas);
     const int outline =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(face->PixelSize()) * WORLD_OUTLINE)));
-    EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{outline, {}, &WORLD_OUTLINE_COLOR},
-               label.Color().a);
-    EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{}, label.Color().a);
+    const std::size_t vertexStart = out.vertices.size();
+    const std::size_t indexStart = out.indices.size();
+    // As on the screen, a glyph that moved the atlas's texels sends the label back to be painted again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::uint64_t generation = _atlas.Generation();
+        UiMesh mesh(out, _atlas);
+        EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{outline, {}, &WORLD_OUTLINE_COLOR},
+                   label.Color().a);
+        EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{}, label.Color().a);
+        if (_atlas.Generation() == generation) {
+            return;
+        }
+        out.vertices.resize(vertexStart);
+        out.indices.resize(indexStart);
+    }
 }
 
 /* FACTORY */

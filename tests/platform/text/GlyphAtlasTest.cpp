@@ -1,3 +1,4 @@
+#include "platform/text/DefaultFont.h"
 #include "platform/text/GlyphAtlas.h"
 
 #include "platform/text/TrueTypeFont.h"
@@ -9,8 +10,6 @@
 
 namespace tw {
 namespace {
-
-const char* const FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::uint8_t Texel(const CoverageAtlas& atlas, int x, int y) {
     return atlas.pixels[static_cast<std::size_t>(y * atlas.width + x)];
@@ -39,7 +38,7 @@ class GlyphAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        font = TrueTypeFont::Open(FONT, error);
+        font = TrueTypeFont::Open(DEFAULT_FONT_FILE, error);
         ASSERT_NE(font, nullptr) << error;
     }
     std::unique_ptr<TrueTypeFont> font;

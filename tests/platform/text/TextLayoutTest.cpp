@@ -1,3 +1,4 @@
+#include "platform/text/DefaultFont.h"
 #include "platform/text/TextLayout.h"
 
 #include "platform/text/TrueTypeFont.h"
@@ -10,14 +11,13 @@
 namespace tw {
 namespace {
 
-const char* const FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 const Rgba WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        font = TrueTypeFont::Open(FONT, error);
+        font = TrueTypeFont::Open(DEFAULT_FONT_FILE, error);
         ASSERT_NE(font, nullptr) << error;
         face = font->Face(40);
         ASSERT_NE(face, nullptr);

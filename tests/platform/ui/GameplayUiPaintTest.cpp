@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/store/PersistentStore.h"
+#include "platform/text/DefaultFont.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -29,8 +30,6 @@
 
 namespace tw {
 namespace {
-
-const char* const FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct Box {
     float x0 = std::numeric_limits<float>::max();
@@ -87,7 +86,7 @@ protected:
         Engine& engine = session->GetEngine();
         engine.Store().SetInt("TutorialIsShown", 1);
         Screen::SetSize(GetParam().screenWidth, GetParam().screenHeight);
-        painter = MakeUiPainter(FONT);
+        painter = MakeUiPainter(DEFAULT_FONT_FILE);
     }
 
     Engine& GetEngine() { return session->GetEngine(); }

@@ -8,6 +8,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/DefaultFont.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -26,8 +27,6 @@
 
 namespace tw {
 namespace {
-
-const char* const FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Every element that can take the pointer has its own colour. The overlay canvas comes first in the
 // scene but sorts above the menu; the backdrop canvas comes last but sorts below it.
@@ -70,7 +69,7 @@ protected:
         auto system = std::make_unique<UISystem>();
         ui = system.get();
         engine.AddSystem(std::move(system));
-        painter = MakeUiPainter(FONT);
+        painter = MakeUiPainter(DEFAULT_FONT_FILE);
     }
 
     std::vector<SceneObject*> Build(const char* json) {
