@@ -118,22 +118,35 @@ TEST_F(UiComponentsTest, RectContainsItsLeftAndTopEdgesButNotItsRightAndBottomOn
 
 TEST_F(UiComponentsTest, EveryUiComponentReadsItsFieldsAndTextShowsWithoutColourTags) {
     const std::vector<SceneObject*> roots = Build(R"([{"name": "Hud", "components": [
-        {"type": "Canvas", "_sortOrder": 3},
-        {"type": "UIImage", "_color": [0, 0, 0, 0.9], "_shape": "circle", "_blocksPointer": false},
+        {"type": "Canvas", "_sortOrder": 3, "_referenceResolution": [1080, 1920]},
+        {"type": "UIRect", "_anchor": [1, 0]},
+        {"type": "UIImage", "_color": [0, 0, 0, 0.9], "_shape": "circle", "_blocksPointer": false,
+         "_cornerRadius": 12},
         {"type": "UIText", "_text": "<#F400FF>OOPS!</color>\nTry again!", "_fontSize": 48,
-         "_alignment": "right"},
+         "_alignment": "right", "_wrap": false, "_autoFit": true, "_maxLines": 2, "_outline": 3,
+         "_shadow": [2, -4], "_effectColor": "#10203040"},
         {"type": "UIButton", "_interactable": false}]}])");
     const SceneObject& hud = *roots.at(0);
     EXPECT_EQ(hud.GetBehaviour<Canvas>()->SortOrder(), 3);
+    EXPECT_EQ(hud.GetBehaviour<Canvas>()->ReferenceResolution(), Vec2(1080, 1920));
+    EXPECT_FLOAT_EQ(hud.GetBehaviour<Canvas>()->Scale(), 0.5f) << "a 540 x 960 screen for a 1080 x 1920 layout";
+    EXPECT_EQ(hud.GetBehaviour<UIRect>()->Anchor(), Vec2(1, 0));
 
     const auto* image = hud.GetBehaviour<UIImage>();
     EXPECT_EQ(image->Color(), (Rgba{0, 0, 0, 0.9f}));
     EXPECT_EQ(image->Shape(), ImageShape::Circle);
     EXPECT_FALSE(image->BlocksPointer());
+    EXPECT_EQ(image->CornerRadius(), 12.0f);
 
     auto* text = hud.GetBehaviour<UIText>();
     EXPECT_EQ(text->FontSize(), 48.0f);
     EXPECT_EQ(text->Alignment(), TextAlignment::Right);
+    EXPECT_FALSE(text->Wrap());
+    EXPECT_TRUE(text->AutoFit());
+    EXPECT_EQ(text->MaxLines(), 2);
+    EXPECT_EQ(text->Outline(), 3.0f);
+    EXPECT_EQ(text->Shadow(), Vec2(2, -4));
+    EXPECT_EQ(text->EffectColor(), (Rgba{0x10 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f}));
     EXPECT_EQ(text->PlainText(), "OOPS!\nTry again!");
     text->SetText("Swipe <#FFF700>LEFT</color> and <#FFF700>RIGHT</color> to move");
     EXPECT_EQ(text->PlainText(), "Swipe LEFT and RIGHT to move");
