@@ -67,6 +67,20 @@ void BM_PaintScreenWithTheMessageUp(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintScreenWithTheMessageUp)->Unit(benchmark::kMicrosecond);
 
+// A new painter's first frame: the font opened and every glyph of the message rasterised.
+void BM_FirstPaintWithTheMessageUp(benchmark::State& state) {
+    LogCapture quiet;
+    GameplayScreen screen;
+    UiDrawList list;
+    for (auto _ : state) {
+        std::unique_ptr<UiPainter> fresh = MakeUiPainter(DEFAULT_FONT_FILE);
+        list.Clear();
+        fresh->PaintScreen(list, 540, 960);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+}
+BENCHMARK(BM_FirstPaintWithTheMessageUp)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_PaintScreenWhileRunning(benchmark::State& state) {
     LogCapture quiet;
     GameplayScreen screen;
