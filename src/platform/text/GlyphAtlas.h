@@ -43,7 +43,7 @@ public:
     const CoverageAtlas& Image() const { return _image; }
     std::uint64_t Generation() const { return _generation; }
 
-    /// A block of full coverage whose centre texel is (0, 0)'s neighbour: a plain fill.
+    /// The block of full coverage at (0, 0): a plain fill samples inside it.
     AtlasRegion Solid() const { return AtlasRegion{0, 0, SOLID_SIZE, SOLID_SIZE}; }
     /// The circle mask (2R texels across, the circle touching its sides) that suits a circle or a
     /// rounded corner of `radius` pixels on the screen: the one whose radius is nearest in proportion.

@@ -24,8 +24,11 @@ struct PixelRect;
 ///
 /// Text is rasterised at the size it is drawn at, so it stays crisp on any screen: screen text at its
 /// exact pixel size (the glyphs land on whole pixels), world text at the nearest of a few sizes at or
-/// above the size its camera sees, so that it is never magnified much. A text is skipped, with one
-/// error in the log, when the font cannot be opened; images are drawn all the same.
+/// above the size its camera sees, so that it is never magnified much. World texts are always ringed
+/// in a dark outline (they are numbers over coloured plates and the road); one whose main camera is on
+/// its +z side (a label turned to face the camera) is laid out mirrored in its plane, so it still reads
+/// from there: its quads then wind the other way, and both sides must be drawn. A text is skipped,
+/// with one error in the log, when the font cannot be opened; images are drawn all the same.
 class AtlasUiPainter final : public UiPainter {
 public:
     /// `font` may be null: then texts are not drawn.
