@@ -516,10 +516,11 @@ def write_bosses():
 def write_labels():
     write("templates/labels/men_count_label.json", node(
         "Men Count Label", comps=[{"type": "MenCountLabel"}],
-        children=[node("Bubble", comps=[{"type": "SpriteRenderer", "_color": "#E53935", "_size": [0.9, 0.56],
+        # Wide enough for three digits, the largest crowd; the number is outlined where it is drawn.
+        children=[node("Bubble", comps=[{"type": "SpriteRenderer", "_color": "#E53935", "_size": [1.1, 0.62],
                                          "_shape": "rounded"}]),
                   node("Count", pos=(0, 0, 0.02), comps=[{"type": "TextLabel3D", "_text": "0", "_color": "#FFFFFF",
-                                                          "_fontSize": 0.4, "_alignment": "center"}])]))
+                                                          "_fontSize": 0.44, "_alignment": "center"}])]))
     # The label root sits 2.5 m above the boss's feet; its number floats higher, over the head.
     write("templates/labels/boss_hp_label.json", node(
         "Boss Hp Label", comps=[{"type": "BossHpLabel"}],
@@ -735,42 +736,82 @@ def write_effects():
         "Sound Effect", comps=[{"type": "AudioSource", "_loop": False, "_volume": 0.8, "_playOnAwake": False}]))
 
 
+def ui_rect(size, anchor=None, stretch=False):
+    rect = {"type": "UIRect", "_size": list(size)}
+    if stretch:
+        rect["_stretch"] = True
+    if anchor is not None:
+        rect["_anchor"] = list(anchor)
+    return rect
+
+
+def ui_image(color, shape="rect", radius=None, blocks=True):
+    image = {"type": "UIImage", "_color": color, "_shape": shape}
+    if radius is not None:
+        image["_cornerRadius"] = radius
+    if not blocks:
+        image["_blocksPointer"] = False
+    return image
+
+
+def ui_text(text, size, color="#FFFFFF", align="center", auto_fit=False, max_lines=None, outline=None,
+            shadow=None, effect=None):
+    label = {"type": "UIText", "_text": text, "_fontSize": size, "_color": color, "_alignment": align}
+    if auto_fit:
+        label["_autoFit"] = True
+    if max_lines is not None:
+        label["_maxLines"] = max_lines
+    if outline is not None:
+        label["_outline"] = outline
+    if shadow is not None:
+        label["_shadow"] = list(shadow)
+    if effect is not None:
+        label["_effectColor"] = effect
+    return label
+
+
+# The message card fills the middle third of a 540 x 960 screen: its text in two lines at most above
+# one big pill-shaped button. The colour tags of the messages are yellow and magenta, so the card is
+# a deep blue that both read on.
+CARD = (480, 330)
+BUTTON = (300, 100)
+
+
 def write_ui():
     write("templates/ui/gameplay_ui.json", node(
         "Gameplay UI", comps=[{"type": "Canvas", "_sortOrder": 10}, {"type": "UIMessageController"}]))
     write("templates/ui/message_panel.json", node(
         "Message Panel",
-        comps=[{"type": "UIRect", "_size": [470, 520]},
-               {"type": "UIImage", "_color": "#FFFFFF", "_shape": "rounded"},
+        comps=[ui_rect(CARD), ui_image("#5B6CFF", "rounded", 44),
                {"type": "UIMessage", "_message": {"object": "Text"}, "_buttonMessage": {"object": "MessageButton/Caption"},
                 "_button": {"object": "MessageButton"}}],
-        children=[node("Inner", comps=[{"type": "UIRect", "_size": [-12, -12], "_stretch": True},
-                                       {"type": "UIImage", "_color": "#1E2247", "_shape": "rounded"}]),
-                  node("Text", pos=(0, 80, 0), comps=[{"type": "UIRect", "_size": [420, 260]},
-                                                     {"type": "UIText", "_text": "", "_fontSize": 42,
-                                                      "_color": "#FFFFFF", "_alignment": "center"}]),
-                  node("MessageButton", pos=(0, -160, 0),
-                       comps=[{"type": "UIRect", "_size": [300, 104]},
-                              {"type": "UIImage", "_color": "#2ECC71", "_shape": "rounded"},
-                              {"type": "UIButton", "_interactable": True}],
-                       children=[node("Caption", comps=[{"type": "UIRect", "_size": [0, 0], "_stretch": True},
-                                                        {"type": "UIText", "_text": "OK", "_fontSize": 46,
-                                                         "_color": "#FFFFFF", "_alignment": "center"}])])]))
+        children=[node("Inner", comps=[ui_rect((-14, -14), stretch=True), ui_image("#1C2150", "rounded", 37)]),
+                  node("Text", pos=(0, 62, 0), comps=[ui_rect((440, 150)),
+                                                     ui_text("", 44, auto_fit=True, max_lines=2, shadow=(0, -3),
+                                                             effect="#0A0C2480")]),
+                  node("ButtonLip", pos=(0, -101, 0), comps=[ui_rect(BUTTON), ui_image("#17964F", "rounded", 50,
+                                                                                        blocks=False)]),
+                  node("MessageButton", pos=(0, -95, 0),
+                       comps=[ui_rect(BUTTON), ui_image("#2ECC71", "rounded", 50), {"type": "UIButton", "_interactable": True}],
+                       children=[node("Caption", comps=[ui_rect((-24, -8), stretch=True),
+                                                        ui_text("OK", 46, auto_fit=True, shadow=(0, -3),
+                                                                effect="#0B5A2C99")])])]))
 
 
 def gem_counter():
-    # Top right of a 540 x 960 portrait screen.
+    # A pill in the top-right corner, clear of the notch: its top edge 52 px below the screen's.
     return node("Gem Counter Canvas", comps=[{"type": "Canvas", "_sortOrder": 5}], children=[
-        node("Gem Counter", pos=(150, 430, 0),
-             comps=[{"type": "UIRect", "_size": [200, 72]},
-                    {"type": "UIImage", "_color": "#1E224799", "_shape": "rounded", "_blocksPointer": False},
+        node("Gem Counter", pos=(-116, -84, 0),
+             comps=[ui_rect((196, 64), anchor=(1, 1)), ui_image("#1E224799", "rounded", 32, blocks=False),
                     {"type": "GemCounter"}],
-             children=[node("Gem", pos=(-62, 0, 0), rot=(0, 0, 45),
-                            comps=[{"type": "UIRect", "_size": [36, 36]},
-                                   {"type": "UIImage", "_color": "#F400FF", "_blocksPointer": False}]),
-                       node("Amount", pos=(22, 0, 0), comps=[{"type": "UIRect", "_size": [130, 60]},
-                                                            {"type": "UIText", "_text": "0", "_fontSize": 40,
-                                                             "_color": "#FFFFFF", "_alignment": "right"}])])])
+             children=[node("Gem", pos=(-66, 0, 0), rot=(0, 0, 45),
+                            comps=[ui_rect((34, 34)), ui_image("#F400FF", "rounded", 6, blocks=False)],
+                            children=[node("Shine", pos=(-5, 5, 0), comps=[ui_rect((12, 12)),
+                                                                           ui_image("#FFB8FF", "rounded", 3,
+                                                                                    blocks=False)])]),
+                       node("Amount", pos=(22, 0, 0), comps=[ui_rect((124, 56)),
+                                                            ui_text("0", 40, align="right", auto_fit=True,
+                                                                    outline=3, effect="#0A0C24CC")])])])
 
 
 # ---------------------------------------------------------------- game data and scene

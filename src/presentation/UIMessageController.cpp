@@ -141,7 +141,11 @@ void UIMessageController::UnlockNextLevel() {
 UIImage* UIMessageController::CreateCurtains() {
     SceneObject& object = GetSceneObject().GetScene()->CreateObject(CURTAINS_NAME, &GetSceneObject());
     object.SetLocalPosition(Vec3(0.0f));
-    object.AddBehaviour<UIRect>()->SetSize(Screen::Size());
+    // Stretched over the whole canvas rather than sized once in pixels: the layout is scaled from its
+    // reference size, and the window may be resized, and either would leave part of the screen bare.
+    UIRect* rect = object.AddBehaviour<UIRect>();
+    rect->SetSize(Vec2(0.0f));
+    rect->SetStretch(true);
     UIImage* curtains = object.AddBehaviour<UIImage>();
     curtains->SetColor(CURTAINS_COLOR);
     return curtains;

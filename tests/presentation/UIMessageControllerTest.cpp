@@ -311,8 +311,14 @@ TEST_F(UIMessageControllerTest, CurtainCoversTheScreenFromInitialisationUntilAMe
     EXPECT_EQ(object.Parent(), &controller->GetSceneObject());
     EXPECT_EQ(object.LocalPosition(), Vec3(0.0f));
     EXPECT_EQ(curtains->Color(), (Rgba{0.0f, 0.0f, 0.0f, 0.9f}));
-    ASSERT_NE(object.GetBehaviour<UIRect>(), nullptr);
-    EXPECT_EQ(object.GetBehaviour<UIRect>()->Size(), Vec2(SCREEN_WIDTH, SCREEN_HEIGHT));
+    const UIRect* rect = object.GetBehaviour<UIRect>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->ScreenRect(), (PixelRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+    // Whatever the window becomes, the layout's scale with it.
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(360, 640), Vec2(1080, 2400)}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        EXPECT_EQ(rect->ScreenRect(), (PixelRect{0, 0, size.x, size.y}));
+    }
     EXPECT_TRUE(object.ActiveSelf());
     EXPECT_FALSE(PanelShown()) << "the panel waits, hidden, for the first message";
 
