@@ -177,6 +177,8 @@ TEST_P(GameplayUiPaintTest, TheGemCounterKeepsToTheTopRightCornerClearOfTheNotch
     RunUntilTheMessageRests();
     Messages().Message()->Button()->Click();  // START: the message and the curtain go
     GetEngine().RunFrame(1.0f / 60.0f);
+    // The pause button's label shares the counter's white: the counter is measured on its own.
+    GetEngine().ActiveScene().FindRoot("Pause UI")->SetActive(false);
     Paint();
     Dump("running");
     const float scale =
