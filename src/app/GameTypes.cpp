@@ -1,6 +1,13 @@
 #include "app/GameTypes.h"
 
 #include "core/BossData.h"
+#include "cosmetics/AnimatorAutoDisabler.h"
+#include "cosmetics/AnimatorLockRelease.h"
+#include "cosmetics/BlendShapeAnimator.h"
+#include "cosmetics/FaceMood.h"
+#include "cosmetics/FacePicker.h"
+#include "cosmetics/RotationScript.h"
+#include "cosmetics/TriggerZone.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
 #include "crowd/CharacterSwitchZone.h"
@@ -9,6 +16,9 @@
 #include "crowd/MenCountLabel.h"
 #include "fight/Boss.h"
 #include "fight/BossHpLabel.h"
+#include "freeroam/CharacterMover.h"
+#include "freeroam/MovePlayerInput.h"
+#include "freeroam/ThirdPersonCamera.h"
 #include "level/DeathObstacle.h"
 #include "level/Finish.h"
 #include "level/Gates.h"
@@ -45,6 +55,16 @@ void RegisterAllTypes() {
         GemCounter::Reflect(registry);
         CameraController::Reflect(registry);
         FxSpawner::Reflect(registry);
+        AnimatorAutoDisabler::Reflect(registry);
+        AnimatorLockRelease::Reflect(registry);
+        TriggerZone::Reflect(registry);
+        FacePicker::Reflect(registry);
+        FaceMood::Reflect(registry);
+        BlendShapeAnimator::Reflect(registry);
+        RotationScript::Reflect(registry);
+        CharacterMover::Reflect(registry);
+        ThirdPersonCamera::Reflect(registry);
+        MovePlayerInput::Reflect(registry);
         return true;
     }();
     (void)registered;
