@@ -1,6 +1,8 @@
 #include "app/GameTypes.h"
 
 #include "core/BossData.h"
+#include "core/GameCore.h"
+#include "core/GameData.h"
 #include "cosmetics/AnimatorAutoDisabler.h"
 #include "cosmetics/AnimatorLockRelease.h"
 #include "cosmetics/BlendShapeAnimator.h"
@@ -8,8 +10,6 @@
 #include "cosmetics/FacePicker.h"
 #include "cosmetics/RotationScript.h"
 #include "cosmetics/TriggerZone.h"
-#include "core/GameCore.h"
-#include "core/GameData.h"
 #include "crowd/CharacterSwitchZone.h"
 #include "crowd/Crowd.h"
 #include "crowd/Man.h"

@@ -18,7 +18,9 @@ void BlendShapeAnimator::Reflect(TypeRegistry& registry) {
         .Field("animationCurve", &BlendShapeAnimator::animationCurve);
 }
 
-DeformableMeshRenderer* BlendShapeAnimator::Renderer() const { return skinnedMeshRenderer.Get(); }
+DeformableMeshRenderer* BlendShapeAnimator::Renderer() const {
+    return skinnedMeshRenderer.Get();
+}
 
 void BlendShapeAnimator::Awake() {
     SceneObject& self = GetSceneObject();

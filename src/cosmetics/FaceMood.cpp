@@ -44,7 +44,9 @@ float PhaseOf(const Object& object, float period) {
 
 }  // namespace
 
-void FaceMood::Reflect(TypeRegistry& registry) { registry.AddBehaviour<FaceMood>("FaceMood"); }
+void FaceMood::Reflect(TypeRegistry& registry) {
+    registry.AddBehaviour<FaceMood>("FaceMood");
+}
 
 void FaceMood::Start() {
     SceneObject& self = GetSceneObject();
@@ -77,11 +79,16 @@ FaceType FaceMood::WantedFace() const {
         return FaceType::Usual;
     }
     switch (crowd->CurrentMenAnimation()) {
-        case AnimationType::Fight: return FaceType::Angry;
-        case AnimationType::Death: return FaceType::Sad;
-        case AnimationType::Win: return FaceType::Happy;
-        case AnimationType::Run: return IsNearTrap() ? FaceType::Surprised : FaceType::Happy;
-        case AnimationType::Idle: break;
+        case AnimationType::Fight:
+            return FaceType::Angry;
+        case AnimationType::Death:
+            return FaceType::Sad;
+        case AnimationType::Win:
+            return FaceType::Happy;
+        case AnimationType::Run:
+            return IsNearTrap() ? FaceType::Surprised : FaceType::Happy;
+        case AnimationType::Idle:
+            break;
     }
     return crowd->IsPlayerCrowd() || !IsNearTrap() ? FaceType::Usual : FaceType::Surprised;
 }
@@ -93,7 +100,8 @@ bool FaceMood::IsNearTrap() const {
     }
     const Vec3 here = GetSceneObject().Position();
     for (const Ref<DeathObstacle>& trap : g_traps.Of(*level)) {
-        if (trap && Math::SqrMagnitude(trap->GetSceneObject().Position() - here) < TRAP_DISTANCE * TRAP_DISTANCE) {
+        if (trap &&
+            Math::SqrMagnitude(trap->GetSceneObject().Position() - here) < TRAP_DISTANCE * TRAP_DISTANCE) {
             return true;
         }
     }

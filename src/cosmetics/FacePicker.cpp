@@ -35,10 +35,13 @@ void FacePicker::ValidateFields() {
             return;
         }
     }
-    throw NoMatchingElementError("FacePicker: no child of \"" + self.Name() + "\" has a name beginning with \"Face\"");
+    throw NoMatchingElementError("FacePicker: no child of \"" + self.Name() +
+                                 "\" has a name beginning with \"Face\"");
 }
 
-DeformableMeshRenderer* FacePicker::FaceRenderer() const { return _faceRenderer.Get(); }
+DeformableMeshRenderer* FacePicker::FaceRenderer() const {
+    return _faceRenderer.Get();
+}
 
 DeformableMeshRenderer& FacePicker::RequireRenderer() const {
     DeformableMeshRenderer* renderer = _faceRenderer.Get();
@@ -48,7 +51,9 @@ DeformableMeshRenderer& FacePicker::RequireRenderer() const {
     return *renderer;
 }
 
-FaceType FacePicker::ActiveFace() const { return FaceMesh::ExpressionOf(RequireRenderer().SharedMeshName()); }
+FaceType FacePicker::ActiveFace() const {
+    return FaceMesh::ExpressionOf(RequireRenderer().SharedMeshName());
+}
 
 void FacePicker::SetFaces(const std::vector<std::string>& meshes) {
     std::vector<FaceMesh> faces;
@@ -60,7 +65,8 @@ void FacePicker::SetFaces(const std::vector<std::string>& meshes) {
 }
 
 bool FacePicker::HasFace(FaceType face) const {
-    return std::any_of(_faceMeshes.begin(), _faceMeshes.end(), [face](const FaceMesh& m) { return m.Type == face; });
+    return std::any_of(_faceMeshes.begin(), _faceMeshes.end(),
+                       [face](const FaceMesh& m) { return m.Type == face; });
 }
 
 void FacePicker::PickFace(FaceType faceType) {

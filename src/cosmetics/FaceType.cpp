@@ -6,8 +6,8 @@ namespace tw {
 namespace {
 
 constexpr std::array<std::string_view, FACE_TYPE_COUNT> NAMES{
-    "Anger", "Angry", "Compassion", "Confuse", "Evil", "Happy",
-    "Impatience", "Madness", "Neutral", "Sad", "Surprised", "Usual",
+    "Anger",      "Angry",   "Compassion", "Confuse", "Evil",      "Happy",
+    "Impatience", "Madness", "Neutral",    "Sad",     "Surprised", "Usual",
 };
 
 }  // namespace

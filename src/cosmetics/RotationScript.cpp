@@ -15,10 +15,17 @@ void RotationScript::Reflect(TypeRegistry& registry) {
 void RotationScript::Update() {
     Vec3 axis;
     switch (rotationAxis) {
-        case RotationAxis::X: axis = Vec3(1.0f, 0.0f, 0.0f); break;
-        case RotationAxis::Y: axis = Vec3(0.0f, 1.0f, 0.0f); break;
-        case RotationAxis::Z: axis = Vec3(0.0f, 0.0f, 1.0f); break;
-        default: return;
+        case RotationAxis::X:
+            axis = Vec3(1.0f, 0.0f, 0.0f);
+            break;
+        case RotationAxis::Y:
+            axis = Vec3(0.0f, 1.0f, 0.0f);
+            break;
+        case RotationAxis::Z:
+            axis = Vec3(0.0f, 0.0f, 1.0f);
+            break;
+        default:
+            return;
     }
     GetSceneObject().RotateLocal(axis, rotationSpeed * Time::DeltaTime());
 }

@@ -16,13 +16,15 @@ namespace tw {
 /// Look-at weights in a data file: [weight, body, head, eyes], each 0 to 1.
 template <>
 struct Codec<CharacterMover::LookWeight> {
-    static void Decode(CharacterMover::LookWeight& out, const Json& v, DecodeContext& c, const std::string& path) {
+    static void Decode(CharacterMover::LookWeight& out, const Json& v, DecodeContext& c,
+                       const std::string& path) {
         if (!v.is_array() || v.size() != 4 ||
             !std::all_of(v.begin(), v.end(), [](const Json& n) { return n.is_number(); })) {
             c.Fail(path, "look-at weights [weight, body, head, eyes]");
             return;
         }
-        out = CharacterMover::LookWeight(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+        out = CharacterMover::LookWeight(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                                         v[3].get<float>());
     }
     static void Remap(CharacterMover::LookWeight&, const RemapTable&) {}
 };
@@ -68,8 +70,8 @@ CharacterMover::MovementHandler::MovementHandler(CharacterController* controller
       m_Space(space),
       m_GravityAcelleration(Physics::Gravity()) {}
 
-void CharacterMover::MovementHandler::SetStats(float walkSpeed, float runSpeed, float rotateSpeed, float jumpHeight,
-                                               Space space) {
+void CharacterMover::MovementHandler::SetStats(float walkSpeed, float runSpeed, float rotateSpeed,
+                                               float jumpHeight, Space space) {
     m_WalkSpeed = walkSpeed;
     m_RunSpeed = runSpeed;
     m_RotateSpeed = rotateSpeed;
@@ -163,7 +165,8 @@ Vec2 CharacterMover::MovementHandler::GenAnimationAxis(const Vec3& movement) con
 /* ANIMATION */
 
 CharacterMover::AnimationHandler::AnimationHandler(Animator* animator, std::string horizontalID,
-                                                   std::string verticalID, std::string stateID, std::string jumpID)
+                                                   std::string verticalID, std::string stateID,
+                                                   std::string jumpID)
     : m_Animator(animator),
       m_HorizontalID(std::move(horizontalID)),
       m_VerticalID(std::move(verticalID)),
@@ -217,16 +220,20 @@ void CharacterMover::Awake() {
     m_Controller = Ref<CharacterController>(m_Transform->GetBehaviour<CharacterController>());
     // A character whose body is a nested man template carries the animator on that body, below it.
     Animator* animator = m_Transform->GetBehaviour<Animator>();
-    m_Animator = Ref<Animator>(animator != nullptr ? animator : m_Transform->GetBehaviourInChildren<Animator>());
+    m_Animator =
+        Ref<Animator>(animator != nullptr ? animator : m_Transform->GetBehaviourInChildren<Animator>());
     if (!m_Controller) {
-        Log::Error("CharacterMover: \"" + m_Transform->Name() + "\" has no CharacterController; it cannot move", this);
+        Log::Error(
+            "CharacterMover: \"" + m_Transform->Name() + "\" has no CharacterController; it cannot move",
+            this);
     } else {
-        _hitListener = m_Controller->AddHitListener([this](const ControllerHit& hit) { OnControllerHit(hit); }, this);
+        _hitListener =
+            m_Controller->AddHitListener([this](const ControllerHit& hit) { OnControllerHit(hit); }, this);
     }
     m_Movement = std::make_unique<MovementHandler>(m_Controller.Get(), *m_Transform, m_WalkSpeed, m_RunSpeed,
                                                    m_RotateSpeed, m_JumpHeight, m_Space);
-    m_Animation = std::make_unique<AnimationHandler>(m_Animator.Get(), m_HorizontalID, m_VerticalID, m_StateID,
-                                                     m_JumpID);
+    m_Animation = std::make_unique<AnimationHandler>(m_Animator.Get(), m_HorizontalID, m_VerticalID,
+                                                     m_StateID, m_JumpID);
 }
 
 void CharacterMover::OnDestroy() {
@@ -239,7 +246,8 @@ void CharacterMover::OnValidate() {
     m_WalkSpeed = std::max(m_WalkSpeed, 0.0f);
     m_RunSpeed = std::max(m_RunSpeed, m_WalkSpeed);
     if (m_Movement) {
-        m_Movement->SetStats(m_WalkSpeed / KMH_TO_MS, m_RunSpeed / KMH_TO_MS, m_RotateSpeed, m_JumpHeight, m_Space);
+        m_Movement->SetStats(m_WalkSpeed / KMH_TO_MS, m_RunSpeed / KMH_TO_MS, m_RotateSpeed, m_JumpHeight,
+                             m_Space);
     }
 }
 

@@ -3,8 +3,8 @@
 // its animator.
 
 #include "platform/math/Math.h"
-#include "platform/scene/Behaviour.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/scene/Behaviour.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,16 +39,16 @@ public:
     /// Moves, turns and makes jump and gravity through the controller.
     class MovementHandler {
     public:
-        static constexpr float m_Luft = 75.0f;      // degrees off before a standing character turns
+        static constexpr float m_Luft = 75.0f;       // degrees off before a standing character turns
         static constexpr float m_JumpReload = 1.0f;  // seconds from one jump to the next
 
-        MovementHandler(CharacterController* controller, SceneObject& transform, float walkSpeed, float runSpeed,
-                        float rotateSpeed, float jumpHeight, Space space);
+        MovementHandler(CharacterController* controller, SceneObject& transform, float walkSpeed,
+                        float runSpeed, float rotateSpeed, float jumpHeight, Space space);
 
         void SetStats(float walkSpeed, float runSpeed, float rotateSpeed, float jumpHeight, Space space);
         void SetSurface(const Vec3& normal) { m_Normal = normal; }
-        void Move(float deltaTime, const Vec2& axis, const Vec3& target, bool isRun, bool isJump, bool isMoving,
-                  Vec2& animAxis, bool& isAir);
+        void Move(float deltaTime, const Vec2& axis, const Vec3& target, bool isRun, bool isJump,
+                  bool isMoving, Vec2& animAxis, bool& isAir);
 
         /* STATE, for tests and debugging */
         const Vec3& Normal() const { return m_Normal; }
@@ -84,8 +84,8 @@ public:
     public:
         static constexpr float k_InputFlow = 4.5f;  // units per second
 
-        AnimationHandler(Animator* animator, std::string horizontalID, std::string verticalID, std::string stateID,
-                         std::string jumpID);
+        AnimationHandler(Animator* animator, std::string horizontalID, std::string verticalID,
+                         std::string stateID, std::string jumpID);
 
         void Animate(const Vec2& axis, float state, bool isJump, float deltaTime);
         void AnimateIK(const Vec3& target, const LookWeight& lookWeight);

@@ -39,14 +39,17 @@ void MovePlayerInput::Awake() {
     m_Mover = Ref<CharacterMover>(GetSceneObject().GetBehaviour<CharacterMover>());
     if (!m_Camera) {
         const tw::Camera* main = tw::Camera::Main();
-        m_Camera = Ref<PlayerCamera>(main != nullptr ? main->GetSceneObject().GetBehaviour<PlayerCamera>() : nullptr);
+        m_Camera = Ref<PlayerCamera>(main != nullptr ? main->GetSceneObject().GetBehaviour<PlayerCamera>()
+                                                     : nullptr);
     }
     if (PlayerCamera* camera = m_Camera.Get()) {
         camera->SetPlayer(&GetSceneObject());
     }
 }
 
-void MovePlayerInput::BindMover(CharacterMover* mover) { m_Mover = Ref<CharacterMover>(mover); }
+void MovePlayerInput::BindMover(CharacterMover* mover) {
+    m_Mover = Ref<CharacterMover>(mover);
+}
 
 void MovePlayerInput::SetCamera(PlayerCamera* camera) {
     m_Camera = Ref<PlayerCamera>(camera);

@@ -9,7 +9,9 @@ namespace tw {
 void ThirdPersonCamera::Reflect(TypeRegistry& registry) {
     auto type = registry.AddBehaviour<ThirdPersonCamera>("ThirdPersonCamera");
     ReflectSettings(type);
-    type.Field("m_Offset", &ThirdPersonCamera::m_Offset).Field("m_CameraSpeed", &ThirdPersonCamera::m_CameraSpeed).Min(0.0);
+    type.Field("m_Offset", &ThirdPersonCamera::m_Offset)
+        .Field("m_CameraSpeed", &ThirdPersonCamera::m_CameraSpeed)
+        .Min(0.0);
 }
 
 void ThirdPersonCamera::SetInput(const Vec2& delta, float scroll) {
@@ -20,7 +22,9 @@ void ThirdPersonCamera::SetInput(const Vec2& delta, float scroll) {
     m_TargetPos = m_LookPoint + rotation * Vec3(0.0f, 0.0f, -m_Distance);
 }
 
-void ThirdPersonCamera::LateUpdate() { Move(Time::DeltaTime()); }
+void ThirdPersonCamera::LateUpdate() {
+    Move(Time::DeltaTime());
+}
 
 void ThirdPersonCamera::Move(float deltaTime) {
     SceneObject& camera = *m_Transform;

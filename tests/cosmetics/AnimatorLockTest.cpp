@@ -65,7 +65,8 @@ TEST(AnimatorExtensionsTest, HasParameterComparesWholeNamesCaseSensitively) {
     LoadErrors errors;
     auto* animator = world.ActiveScene().CreateObject("A").AddBehaviour<Animator>();
     EXPECT_FALSE(AnimatorExtensions::HasParameter(*animator, "Open"));  // no controller, no parameters
-    animator->SetRuntimeController(world.engine.Assets().Load<AnimatorController>("animation/plain.json", errors));
+    animator->SetRuntimeController(
+        world.engine.Assets().Load<AnimatorController>("animation/plain.json", errors));
     EXPECT_TRUE(AnimatorExtensions::HasParameter(*animator, "Open"));
     EXPECT_TRUE(AnimatorExtensions::HasParameter(*animator, "open"));
     EXPECT_FALSE(AnimatorExtensions::HasParameter(*animator, "OPEN"));

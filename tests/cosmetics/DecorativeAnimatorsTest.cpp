@@ -37,8 +37,9 @@ protected:
         auto behaviour = type->CreateBehaviour();
         LoadErrors errors;
         DecodeContext context{nullptr, errors, "test", {}, "DeformableMeshRenderer"};
-        type->DecodeFields(type->Self(*behaviour), Json::parse(R"({"_sharedMesh": "Prop_Blob", "_blendShapeCount": 1})"),
-                           context, "");
+        type->DecodeFields(type->Self(*behaviour),
+                           Json::parse(R"({"_sharedMesh": "Prop_Blob", "_blendShapeCount": 1})"), context,
+                           "");
         return static_cast<DeformableMeshRenderer*>(object.AddBehaviour(std::move(behaviour)));
     }
 
@@ -56,14 +57,17 @@ protected:
     DeformableMeshRenderer* renderer = nullptr;
 };
 
-float Ease(float t) { return 3.0f * t * t - 2.0f * t * t * t; }
+float Ease(float t) {
+    return 3.0f * t * t - 2.0f * t * t * t;
+}
 
 TEST_F(BlendShapePulseTest, LegsOfOneSecondRiseToTheMaximumAndFallToZeroForEver) {
     Pulse(1.0f);
     const std::vector<float> weights = Weights(41);
     // Frame 1 starts the pulse at t = 0; the k-th frame of a leg shows the curve at (k - 1) / 10.
     for (int k = 0; k < 10; ++k) {
-        EXPECT_NEAR(weights[static_cast<std::size_t>(k)], 100.0f * Ease(0.1f * static_cast<float>(k)), 1e-3f) << k;
+        EXPECT_NEAR(weights[static_cast<std::size_t>(k)], 100.0f * Ease(0.1f * static_cast<float>(k)), 1e-3f)
+            << k;
     }
     // Ten frames of 0.1 s reach the duration (with float rounding, at most one frame later): the leg
     // ends on the target exactly and the next leg starts from it.

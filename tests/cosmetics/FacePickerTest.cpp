@@ -53,9 +53,9 @@ struct NameCase {
 TEST(FaceNameRuleTest, TheThirdPieceCapitalisedNamesTheExpression) {
     const std::vector<NameCase> cases = {
         {"Face_Blue_Happy", FaceType::Happy},
-        {"Face_Blue_happy", FaceType::Happy},               // only the first letter may be lower case
+        {"Face_Blue_happy", FaceType::Happy},                     // only the first letter may be lower case
         {"Face_Blue_Surprised_LOD1_extra", FaceType::Surprised},  // later pieces are ignored
-        {"__Usual", FaceType::Usual},                       // empty pieces count as pieces
+        {"__Usual", FaceType::Usual},                             // empty pieces count as pieces
         {"Face_Blue_Anger", FaceType::Anger},
         {"Face_Blue_Usual_", FaceType::Usual},
         {"Face_Blue_HAPPY", std::nullopt, NameCase::Error::Parse},  // only the first character changes
@@ -77,8 +77,12 @@ TEST(FaceNameRuleTest, TheThirdPieceCapitalisedNamesTheExpression) {
                 EXPECT_EQ(mesh.Mesh, c.name);
                 break;
             }
-            case NameCase::Error::OutOfRange: EXPECT_THROW(FaceMesh{c.name}, std::out_of_range); break;
-            case NameCase::Error::Parse: EXPECT_THROW(FaceMesh{c.name}, ParseError); break;
+            case NameCase::Error::OutOfRange:
+                EXPECT_THROW(FaceMesh{c.name}, std::out_of_range);
+                break;
+            case NameCase::Error::Parse:
+                EXPECT_THROW(FaceMesh{c.name}, ParseError);
+                break;
             case NameCase::Error::Empty:
                 try {
                     FaceMesh mesh(c.name);
@@ -92,8 +96,9 @@ TEST(FaceNameRuleTest, TheThirdPieceCapitalisedNamesTheExpression) {
 }
 
 TEST(FaceTypeTest, NamesEveryMemberAndNumbersTheRest) {
-    const std::vector<std::string> names = {"Anger", "Angry",   "Compassion", "Confuse", "Evil",      "Happy",
-                                            "Impatience", "Madness", "Neutral", "Sad", "Surprised", "Usual"};
+    const std::vector<std::string> names = {"Anger",   "Angry", "Compassion", "Confuse",
+                                            "Evil",    "Happy", "Impatience", "Madness",
+                                            "Neutral", "Sad",   "Surprised",  "Usual"};
     for (int i = 0; i < FACE_TYPE_COUNT; ++i) {
         EXPECT_EQ(FaceTypeName(static_cast<FaceType>(i)), names[static_cast<std::size_t>(i)]);
         EXPECT_EQ(FaceTypeFromName(names[static_cast<std::size_t>(i)]), static_cast<FaceType>(i));
@@ -115,7 +120,8 @@ protected:
         world.Frames(1);  // the first frame finds the face renderer
     }
 
-    static DeformableMeshRenderer* AddFace(SceneObject& head, const std::string& name, const std::string& mesh) {
+    static DeformableMeshRenderer* AddFace(SceneObject& head, const std::string& name,
+                                           const std::string& mesh) {
         auto* renderer = head.GetScene()->CreateObject(name, &head).AddBehaviour<DeformableMeshRenderer>();
         renderer->SetSharedMesh(mesh);
         return renderer;

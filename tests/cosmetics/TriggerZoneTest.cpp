@@ -25,7 +25,8 @@ protected:
         crowd = &test::MakeCrowd(world, *data, Vec3(0.0f, 0.0f, 20.0f), 3, false);
         LoadErrors errors;
         first = crowd->Men()[0]->GetSceneObject().GetBehaviour<Animator>();
-        first->SetRuntimeController(world.engine.Assets().Load<AnimatorController>("animation/lockable.json", errors));
+        first->SetRuntimeController(
+            world.engine.Assets().Load<AnimatorController>("animation/lockable.json", errors));
         first->SetBool("Walk", false);
         crate = &world.ActiveScene().CreateObject("Crate");
         crate->AddBehaviour<BoxCollider>()->SetSize(Vec3(0.5f));

@@ -20,7 +20,9 @@ constexpr float DT = 1.0f / 60.0f;
 const float SQRT_HALF = 1.0f / std::sqrt(2.0f);
 
 /// Yaw of a direction in degrees, clockwise seen from above (+z is 0, +x is 90).
-float Yaw(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+float Yaw(const Vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
 
 /// A character on a wide floor: controller, animator over animation/mover.json ("Hor", "Vert", "State",
 /// "IsJump") and mover, at the origin facing +z. The mover is added in SetUp so that a test can change
@@ -36,11 +38,13 @@ protected:
         controller->SetCenter(Vec3(0.0f, 1.0f, 0.0f));
         LoadErrors errors;
         animator = hero->AddBehaviour<Animator>();
-        animator->SetRuntimeController(world.engine.Assets().Load<AnimatorController>("animation/mover.json", errors));
+        animator->SetRuntimeController(
+            world.engine.Assets().Load<AnimatorController>("animation/mover.json", errors));
         EXPECT_TRUE(errors.Empty()) << errors.Describe();
     }
 
-    CharacterMover& Mover(CharacterMover::Space space = CharacterMover::Space::Self, float jumpHeight = 5.0f) {
+    CharacterMover& Mover(CharacterMover::Space space = CharacterMover::Space::Self,
+                          float jumpHeight = 5.0f) {
         auto mover = std::make_unique<CharacterMover>();
         mover->m_Space = space;
         mover->m_JumpHeight = jumpHeight;
@@ -207,7 +211,8 @@ TEST_F(CharacterMoverTest, FloorsBecomeTheMovementPlaneAndWallsNever) {
         float stepOffset;
         Vec3 plane;
     };
-    const std::vector<Case> cases = {{0.3f, {0.0f, 1.0f, 0.0f}}, {0.99f, {0.0f, 1.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}};
+    const std::vector<Case> cases = {
+        {0.3f, {0.0f, 1.0f, 0.0f}}, {0.99f, {0.0f, 1.0f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}};
     SceneObject& wall = world.ActiveScene().CreateObject("Wall");
     wall.SetPosition(Vec3(0.0f, 1.0f, 1.2f));
     wall.AddBehaviour<BoxCollider>()->SetSize(Vec3(10.0f, 2.0f, 0.4f));
@@ -220,7 +225,7 @@ TEST_F(CharacterMoverTest, FloorsBecomeTheMovementPlaneAndWallsNever) {
         controller->SetStepOffset(c.stepOffset);
         Mover(CharacterMover::Space::World);
         Settle();
-        Frames(60, Vec2(0.0f, 1.0f), Vec3(0.0f, 0.0f, 10.0f));  // into the wall
+        Frames(60, Vec2(0.0f, 1.0f), Vec3(0.0f, 0.0f, 10.0f));         // into the wall
         EXPECT_NEAR(hero->Position().z, 0.5f, 0.02f) << c.stepOffset;  // stopped by the wall
         EXPECT_EQ(mover->Movement()->Normal(), c.plane) << c.stepOffset;
     }
@@ -234,7 +239,8 @@ TEST_F(CharacterMoverTest, TheMovementFollowsTheSlopeItStandsOn) {
     Vec2 animAxis(0.0f);
     bool isAir = true;
     const Vec3 start = hero->Position();
-    mover->Movement()->Move(DT, Vec2(0.0f, 1.0f), Vec3(0.0f, 0.0f, 10.0f), false, false, true, animAxis, isAir);
+    mover->Movement()->Move(DT, Vec2(0.0f, 1.0f), Vec3(0.0f, 0.0f, 10.0f), false, false, true, animAxis,
+                            isAir);
     // Forward projected on the slope is (0, 0.5, 0.5): half as far ahead, and half a step up (the
     // capsule's gravity term pulls it back down onto the flat floor of this test).
     EXPECT_NEAR((hero->Position() - start).z, 0.5f * DT, 1e-4f);
@@ -267,7 +273,8 @@ TEST(AnimationHandlerTest, TheAnimatorGetsLastFramesSmoothingAndTheStateFlickers
     TestWorld world;
     LoadErrors errors;
     auto* animator = world.ActiveScene().CreateObject("A").AddBehaviour<Animator>();
-    animator->SetRuntimeController(world.engine.Assets().Load<AnimatorController>("animation/mover.json", errors));
+    animator->SetRuntimeController(
+        world.engine.Assets().Load<AnimatorController>("animation/mover.json", errors));
     CharacterMover::AnimationHandler handler(animator, "Hor", "Vert", "State", "IsJump");
     const float f = 4.5f * DT;
 

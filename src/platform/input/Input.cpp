@@ -58,11 +58,17 @@ bool Input::ButtonReads(std::string_view name, bool SwitchState::*field) const {
     return bound != _boundButtons.end() && bound->second.*field;
 }
 
-bool Input::GetButton(std::string_view name) const { return ButtonReads(name, &SwitchState::held); }
+bool Input::GetButton(std::string_view name) const {
+    return ButtonReads(name, &SwitchState::held);
+}
 
-bool Input::GetButtonDown(std::string_view name) const { return ButtonReads(name, &SwitchState::down); }
+bool Input::GetButtonDown(std::string_view name) const {
+    return ButtonReads(name, &SwitchState::down);
+}
 
-bool Input::GetButtonUp(std::string_view name) const { return ButtonReads(name, &SwitchState::up); }
+bool Input::GetButtonUp(std::string_view name) const {
+    return ButtonReads(name, &SwitchState::up);
+}
 
 void Input::SetBoundAxis(std::string_view name, float value) {
     const float finite = std::isfinite(value) ? value : 0.0f;

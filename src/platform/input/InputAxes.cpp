@@ -31,7 +31,8 @@ public:
             return;
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::optional<Key> found = list[i].is_string() ? KeyFromName(list[i].get<std::string>()) : std::nullopt;
+            const std::optional<Key> found =
+                list[i].is_string() ? KeyFromName(list[i].get<std::string>()) : std::nullopt;
             if (found) {
                 out.push_back(*found);
             } else {
@@ -118,7 +119,8 @@ std::optional<InputBindings> InputBindings::Load(AssetDatabase& assets, LoadErro
     return Parse(*json, BINDINGS_FILE, errors);
 }
 
-std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::string& file, LoadErrors& errors) {
+std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::string& file,
+                                                  LoadErrors& errors) {
     Reader read(file, errors);
     InputBindings bindings;
     const bool before = errors.Empty();
@@ -130,7 +132,8 @@ std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::s
     read.Number(json, "stickRadius", "", bindings.stickRadius, 1.0f);
     if (json.contains("orbitButton")) {
         const Json& button = json["orbitButton"];
-        if (button.is_number_integer() && button.get<int>() >= 0 && button.get<int>() < POINTER_BUTTON_COUNT) {
+        if (button.is_number_integer() && button.get<int>() >= 0 &&
+            button.get<int>() < POINTER_BUTTON_COUNT) {
             bindings.orbitButton = button.get<int>();
         } else {
             read.Fail("/orbitButton", "a pointer button, 0 to 2");
@@ -147,8 +150,9 @@ std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::s
             read.Fail(path, "an axis {\"name\": ...}");
             continue;
         }
-        read.OnlyKeys(object, path, {"name", "positive", "negative", "sensitivity", "gravity", "snap", "stick", "drag",
-                                     "dragScale", "device", "deviceScale"});
+        read.OnlyKeys(object, path,
+                      {"name", "positive", "negative", "sensitivity", "gravity", "snap", "stick", "drag",
+                       "dragScale", "device", "deviceScale"});
         AxisBinding axis;
         axis.name = object["name"].get<std::string>();
         read.Keys(object, "positive", path, axis.positive);
@@ -276,7 +280,8 @@ void InputAxes::TrackPointer(const Input& input, float screenWidth) {
 }
 
 float InputAxes::KeyValue(const Input& input, const AxisBinding& axis, float& value, float deltaTime) const {
-    const float target = (AnyHeld(input, axis.positive) ? 1.0f : 0.0f) - (AnyHeld(input, axis.negative) ? 1.0f : 0.0f);
+    const float target =
+        (AnyHeld(input, axis.positive) ? 1.0f : 0.0f) - (AnyHeld(input, axis.negative) ? 1.0f : 0.0f);
     if (target == 0.0f) {
         value = axis.gravity > 0.0f ? Towards(value, 0.0f, axis.gravity * deltaTime) : 0.0f;
     } else {
