@@ -800,6 +800,8 @@ def gem_counter():
 
 FREEROAM_CONTROLLER = "animation/freeroam_controller.json"
 BARRIER_CONTROLLER = "animation/barrier_controller.json"
+SPARRING_CONTROLLER = "animation/sparring_controller.json"
+SPARRING_MAN = "templates/men/enemy_red_sparring.json"
 HERO_SCALE = 1.7
 
 
@@ -843,6 +845,23 @@ def write_freeroam_animation():
         "defaultState": "Idle",
         "transitions": transitions,
     })
+    # The sparring ring's men: the unit's one overridable state, and the ring's bools on top of it. The
+    # first man spars while "Fight" is set and cheers once someone has left the ring ("Walk").
+    write(SPARRING_CONTROLLER, {
+        "parameters": [{"name": "Play", "type": "trigger"}, {"name": "Fight", "type": "bool"},
+                       {"name": "Walk", "type": "bool"}],
+        "states": [{"name": "Action", "clip": "Action"}, {"name": "Spar", "clip": "clips/man_fight.json"},
+                   {"name": "Cheer", "clip": "clips/man_win.json"}],
+        "defaultState": "Action",
+        "transitions": [{"from": "Any", "to": "Action", "conditions": [{"parameter": "Play", "mode": "if"}],
+                         "canTransitionToSelf": False},
+                        {"from": "Action", "to": "Spar", "conditions": [{"parameter": "Fight", "mode": "if"}]},
+                        {"from": "Cheer", "to": "Spar", "conditions": [{"parameter": "Fight", "mode": "if"}]},
+                        {"from": "Spar", "to": "Cheer", "conditions": [{"parameter": "Fight", "mode": "ifNot"},
+                                                                      {"parameter": "Walk", "mode": "if"}]}],
+    })
+    write(SPARRING_MAN, nested("templates/men/enemy_red.json", name="Man Enemy Red Sparring",
+                               overrides=[{"type": "Animator", "_controller": SPARRING_CONTROLLER}]))
     # The plaza's barrier: held down by the animator lock until the pressure plate forces "Open".
     write("clips/barrier_closed.json", clip("BarrierClosed", 1.0, True, [
         track("Arm", rotation=const((0, 0, 0), 1.0))]))
@@ -931,6 +950,16 @@ def write_freeroam_scene():
                  "animationSpeed": 0.8}])]),
         node("Gems", children=[spinning_gem("Gem %d" % (i + 1), (-1.5 + i, 1.6, 12)) for i in range(4)]
              + [spinning_gem("Gem Ledge", (9.5, 1.4, -2.5), 120), spinning_gem("Gem Platform", (-9, 2.7, 6.2), 120)]),
+        # A sparring ring: a trigger zone around three standing men. Their crowd is inside from the start,
+        # so its first man spars; anyone leaving the ring makes him cheer.
+        node("Sparring Ring", pos=(-8, 0, -10), comps=[
+            {"type": "BoxCollider", "_isTrigger": True, "_size": [5, 2, 5], "_center": [0, 1, 0]},
+            {"type": "TriggerZone", "boolParameterName": "Fight", "walkBool": "Walk"}], children=[
+            part("Mat", "cylinder", "#E5393560", (5, 0.02, 5), (0, 0.012, 0), segments=32),
+            node("Sparring Crowd", rot=(0, 180, 0), comps=[
+                {"type": "Crowd", "_startCount": 3, "spacingMultiplier": 1, "_enemyCharacterIndex": 0,
+                 "_isPlayerCrowd": False},
+                {"type": "StandingCrowd", "_gameData": GAME_DATA, "_manPrefab": SPARRING_MAN}])]),
         # The animator lock holds the barrier down until the hero steps on the plate in front of it.
         node("Animator Lock", comps=[{"type": "AnimatorAutoDisabler", "initialDelay": 2}]),
         node("Barrier", pos=(0, 0, -14), comps=[{"type": "Animator", "_controller": BARRIER_CONTROLLER}], children=[

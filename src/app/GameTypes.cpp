@@ -18,6 +18,7 @@
 #include "fight/BossHpLabel.h"
 #include "freeroam/CharacterMover.h"
 #include "freeroam/MovePlayerInput.h"
+#include "freeroam/StandingCrowd.h"
 #include "freeroam/ThirdPersonCamera.h"
 #include "level/DeathObstacle.h"
 #include "level/Finish.h"
@@ -65,6 +66,7 @@ void RegisterAllTypes() {
         CharacterMover::Reflect(registry);
         ThirdPersonCamera::Reflect(registry);
         MovePlayerInput::Reflect(registry);
+        StandingCrowd::Reflect(registry);
         return true;
     }();
     (void)registered;

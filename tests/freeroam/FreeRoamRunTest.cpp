@@ -3,6 +3,9 @@
 
 #include "app/GameSession.h"
 #include "cosmetics/FacePicker.h"
+#include "cosmetics/TriggerZone.h"
+#include "crowd/Crowd.h"
+#include "crowd/Man.h"
 #include "freeroam/CharacterMover.h"
 #include "freeroam/ThirdPersonCamera.h"
 #include "platform/animation/Animator.h"
@@ -173,6 +176,27 @@ TEST_F(FreeRoamPlazaTest, ThePressurePlateLiftsTheAnimatorLockAndOpensTheBarrier
     EXPECT_EQ(barrier->CurrentState().name, "Open");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text, "Animator triggers forced: Open");
+}
+
+TEST_F(FreeRoamPlazaTest, TheRingsManSparsUntilSomeoneLeavesTheRing) {
+    SceneObject* ring = session->GetEngine().ActiveScene().FindRoot("Sparring Ring");
+    const Crowd* crowd = ring->FindChild("Sparring Crowd")->GetBehaviour<Crowd>();
+    Seconds(0.2f);
+    ASSERT_EQ(crowd->MenCount(), 3);
+    const Animator* first = crowd->Men()[0]->GetSceneObject().GetBehaviour<Animator>();
+    EXPECT_EQ(ring->GetBehaviour<TriggerZone>()->animator.Get(), first);
+    EXPECT_EQ(first->CurrentState().name, "Spar");
+    EXPECT_EQ(crowd->Men()[1]->GetSceneObject().GetBehaviour<Animator>()->CurrentState().name, "Action");
+
+    Keys().SetKey(Key::S, true);  // back into the ring's z, then left through it and out the far side
+    Seconds(1.4f);
+    Keys().SetKey(Key::S, false);
+    Keys().SetKey(Key::A, true);
+    Seconds(3.5f);
+    EXPECT_EQ(first->CurrentState().name, "Spar");
+    Seconds(3.0f);
+    EXPECT_LT(hero->Position().x, -11.0f);
+    EXPECT_EQ(first->CurrentState().name, "Cheer");
 }
 
 }  // namespace
