@@ -886,9 +886,18 @@ def solid(name, color, size, pos, rot=None, shape="box"):
 
 
 def spinning_gem(name, pos, speed=90):
-    return node(name, pos=pos, rot=(0, 0, 0), comps=[
+    return nested(GEM_PROP, name=name, pos=pos,
+                  overrides=None if speed == 90 else [{"type": "RotationScript", "rotationSpeed": speed}])
+
+
+GEM_PROP = "templates/props/spinning_gem.json"
+
+
+def write_gem_prop():
+    # A gem that turns about its own up axis: for the plaza, and for the road or the reward message.
+    write(GEM_PROP, node("Spinning Gem", comps=[
         mesh("gem", "#F400FF", (0.35, 0.5, 0.35)),
-        {"type": "RotationScript", "rotationAxis": 1, "rotationSpeed": speed}])
+        {"type": "RotationScript", "rotationAxis": 1, "rotationSpeed": 90}]))
 
 
 def freeroam_hero(pos):
@@ -1129,6 +1138,7 @@ def main():
     write_game_data(paths)
     write_scene()
     write_freeroam_animation()
+    write_gem_prop()
     write_freeroam_scene()
     print("wrote %d files" % len(WRITTEN))
     if "--plan" in sys.argv:

@@ -30,6 +30,7 @@ void MovePlayerInput::Reflect(TypeRegistry& registry) {
         .Field("m_VerticalAxis", &MovePlayerInput::m_VerticalAxis)
         .Field("m_JumpButton", &MovePlayerInput::m_JumpButton)
         .Field("m_RunKey", &MovePlayerInput::m_RunKey)
+        .Field("m_Camera", &MovePlayerInput::m_Camera)
         .Field("m_MouseX", &MovePlayerInput::m_MouseX)
         .Field("m_MouseY", &MovePlayerInput::m_MouseY)
         .Field("m_MouseScroll", &MovePlayerInput::m_MouseScroll);
