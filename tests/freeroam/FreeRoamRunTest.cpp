@@ -11,13 +11,18 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputAxes.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -139,7 +144,7 @@ protected:
     }
 
     void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+        for (long i = 0; i < std::lround(seconds * 60.0f); ++i) {
             session->GetEngine().RunFrame(1.0f / 60.0f);
         }
     }
@@ -160,6 +165,37 @@ TEST_F(FreeRoamPlazaTest, RunningUpTheStepsReachesTheTerraceWithoutAJump) {
     EXPECT_NEAR(hero->Position().y, 1.0f, 0.01f);
     EXPECT_GT(hero->Position().z, 10.0f);
     EXPECT_TRUE(hero->GetBehaviour<CharacterController>()->IsGrounded());
+}
+
+TEST_F(FreeRoamPlazaTest, TheRampLeadsUpToThePlatformAndWalkingOffItFalls) {
+    hero->SetPosition(Vec3(-9.0f, 0.0f, -3.0f));
+    Seconds(0.5f);  // the camera settles behind the hero: forward is +z
+    Keys().SetKey(Key::W, true);
+    Keys().SetKey(Key::LeftShift, true);
+    Seconds(1.8f);
+    Keys().SetKey(Key::W, false);
+    Seconds(0.5f);
+    // Up the 20 degree slope onto the platform 2.07 m high.
+    EXPECT_NEAR(hero->Position().y, 2.07f, 0.02f);
+    EXPECT_NEAR(hero->Position().x, -9.0f, 0.5f);
+
+    // Off the far edge: the character falls under gravity and lands on the plaza.
+    const CharacterController* controller = hero->GetBehaviour<CharacterController>();
+    Keys().SetKey(Key::W, true);
+    float fell = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+        const float before = hero->Position().y;
+        Seconds(1.0f / 60.0f);
+        if (!controller->IsGrounded()) {
+            fell = std::max(fell, before - hero->Position().y);
+        }
+    }
+    Keys().SetKey(Key::W, false);
+    Seconds(0.3f);
+    EXPECT_GT(fell, 0.1f);  // a frame's drop late in the fall: gravity builds up
+    EXPECT_NEAR(hero->Position().y, 0.0f, 0.01f);
+    EXPECT_TRUE(controller->IsGrounded());
+    EXPECT_GT(hero->Position().z, 7.7f);
 }
 
 TEST_F(FreeRoamPlazaTest, ThePressurePlateLiftsTheAnimatorLockAndOpensTheBarrier) {
@@ -197,6 +233,28 @@ TEST_F(FreeRoamPlazaTest, TheRingsManSparsUntilSomeoneLeavesTheRing) {
     Seconds(3.0f);
     EXPECT_LT(hero->Position().x, -11.0f);
     EXPECT_EQ(first->CurrentState().name, "Cheer");
+}
+
+TEST(InputBindingsFileTest, TheShippedBindingsLoadAndABadFileStopsTheGameWithOneMessage) {
+    {
+        Engine engine(THRONGWAY_DEFAULT_DATA_DIR);
+        LoadErrors errors;
+        const std::optional<InputBindings> shipped = InputBindings::Load(engine.Assets(), errors);
+        ASSERT_TRUE(shipped.has_value()) << errors.Describe();
+        EXPECT_EQ(shipped->axes.size(), 5u);
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("throngway-bindings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "input.json") << R"({"axes": [{"name": "Horizontal", "positive": ["Right"]}]})";
+    Options options;
+    options.headless = true;
+    options.dataDir = folder.string();
+    options.prefs = ":memory:";
+    const GameSession session(options);
+    EXPECT_NE(session.Error().find("the input bindings do not load"), std::string::npos) << session.Error();
+    EXPECT_NE(session.Error().find("/axes/0/positive/0"), std::string::npos) << session.Error();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
