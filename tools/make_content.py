@@ -161,7 +161,6 @@ def write_controller():
 
 HIP_Y = 0.42
 SKIN = "#F2C4A0"
-EYE = "#1B1B24"
 SHOE = "#2A2A33"
 
 # Looks of the characters. Player characters grow a little bulkier and better armoured with their
@@ -173,10 +172,10 @@ CHARACTERS = {
                           pads=True),
     "player_gold": dict(shirt="#F5B800", pants="#8A6200", hat="crown", trim="#FFE27A", scale=1.15, pads=True,
                         cape="#C62828"),
-    "enemy_red": dict(shirt="#E53935", pants="#7B1F1F", hat="bandana", trim="#9E1414", scale=1.0, brows=True),
-    "enemy_orange": dict(shirt="#FF8F1F", pants="#8C4A0C", hat="horns", trim="#9E9E9E", scale=1.05, brows=True),
+    "enemy_red": dict(shirt="#E53935", pants="#7B1F1F", hat="bandana", trim="#9E1414", scale=1.0),
+    "enemy_orange": dict(shirt="#FF8F1F", pants="#8C4A0C", hat="horns", trim="#9E9E9E", scale=1.05),
     "enemy_dark": dict(shirt="#3B3B4F", pants="#1F1F2A", hat="spikes", trim="#26262F", scale=1.1, skin="#A9A9BC",
-                       eye="#FF2A2A", pads=True, brows=True),
+                       pads=True),
 }
 
 
