@@ -128,8 +128,10 @@ std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::s
         read.Fail("", "an object with \"axes\" and \"buttons\"");
         return std::nullopt;
     }
-    read.OnlyKeys(json, "", {"axes", "buttons", "stickRadius", "orbitButton"});
+    read.OnlyKeys(json, "", {"axes", "buttons", "stickRadius", "orbitButton", "tapSeconds", "tapTravel"});
     read.Number(json, "stickRadius", "", bindings.stickRadius, 1.0f);
+    read.Number(json, "tapSeconds", "", bindings.tapSeconds, 0.0f);
+    read.Number(json, "tapTravel", "", bindings.tapTravel, 0.0f);
     if (json.contains("orbitButton")) {
         const Json& button = json["orbitButton"];
         if (button.is_number_integer() && button.get<int>() >= 0 &&
@@ -192,10 +194,17 @@ std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::s
             read.Fail(path, "a button {\"name\": ..., \"keys\": [...]}");
             continue;
         }
-        read.OnlyKeys(object, path, {"name", "keys"});
+        read.OnlyKeys(object, path, {"name", "keys", "tap"});
         ButtonBinding button;
         button.name = object["name"].get<std::string>();
         read.Keys(object, "keys", path, button.keys);
+        if (object.contains("tap")) {
+            if (object["tap"].is_boolean()) {
+                button.tap = object["tap"].get<bool>();
+            } else {
+                read.Fail(path + "/tap", "true or false");
+            }
+        }
         bindings.buttons.push_back(std::move(button));
     }
     if (before && !errors.Empty()) {
@@ -219,7 +228,7 @@ void InputAxes::BeginFrame() {
 }
 
 void InputAxes::Evaluate(Input& input, float deltaTime, float screenWidth) {
-    TrackPointer(input, screenWidth);
+    TrackPointer(input, deltaTime, screenWidth);
     for (std::size_t i = 0; i < _bindings.axes.size(); ++i) {
         const AxisBinding& axis = _bindings.axes[i];
         float value = KeyValue(input, axis, _keyValues[i], deltaTime);
@@ -238,20 +247,31 @@ void InputAxes::Evaluate(Input& input, float deltaTime, float screenWidth) {
     }
     for (std::size_t i = 0; i < _bindings.buttons.size(); ++i) {
         SwitchState& state = _buttonStates[i];
-        const bool held = AnyHeld(input, _bindings.buttons[i].keys);
+        const bool held = AnyHeld(input, _bindings.buttons[i].keys) || (_bindings.buttons[i].tap && _tapped);
         state = SwitchState{held, held && !state.held, !held && state.held};
         input.SetBoundButton(_bindings.buttons[i].name, state);
     }
 }
 
-void InputAxes::TrackPointer(const Input& input, float screenWidth) {
+void InputAxes::TrackPointer(const Input& input, float deltaTime, float screenWidth) {
     const Vec2 position = input.PointerPosition();
+    _tapped = false;
     if (input.GetPointerDown(PRIMARY)) {
         // Where the finger lands decides what it does until it lifts.
         _stickActive = position.x < 0.5f * screenWidth;
         _orbitActive = !_stickActive;
         _stickOrigin = position;
         _lastPointer = position;
+        _pressTime = 0.0f;
+        _pressTravel = 0.0f;
+    } else if (input.GetPointer(PRIMARY) && !_stickActive) {
+        _pressTime += deltaTime;
+        _pressTravel = std::max(_pressTravel, glm::length(position - _stickOrigin));
+    }
+    if (input.GetPointerUp(PRIMARY) && _orbitActive && !_stickActive) {
+        _pressTime += deltaTime;  // the press lasted until this frame began
+        _tapped = _pressTime < _bindings.tapSeconds &&
+                  std::max(_pressTravel, glm::length(position - _stickOrigin)) < _bindings.tapTravel;
     }
     if (input.GetPointerDown(_bindings.orbitButton) && _bindings.orbitButton != PRIMARY) {
         _orbitActive = true;

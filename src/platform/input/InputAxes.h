@@ -33,10 +33,12 @@ struct AxisBinding {
     float deviceScale = 1.0f;
 };
 
-/// One named button and the keys that hold it.
+/// One named button, held by its keys or, with `tap`, for one frame by a quick tap on the orbit half of
+/// the screen (a touch screen's jump).
 struct ButtonBinding {
     std::string name;
     std::vector<Key> keys;
+    bool tap = false;
 };
 
 /// The bindings file, "input.json" of the data folder.
@@ -45,6 +47,8 @@ struct InputBindings {
     std::vector<ButtonBinding> buttons;
     float stickRadius = 80.0f;  // pixels of finger travel for a full stick
     int orbitButton = 1;        // the pointer button that orbits wherever it is pressed
+    float tapSeconds = 0.25f;   // a press on the orbit half shorter than this, that moved less than
+    float tapTravel = 12.0f;    // this many pixels, is a tap
 
     /// Reads "input.json"; a project without one has no bindings. A bad file gives errors and nothing.
     static std::optional<InputBindings> Load(AssetDatabase& assets, LoadErrors& errors);
@@ -68,7 +72,7 @@ public:
     const InputBindings& Bindings() const { return _bindings; }
 
 private:
-    void TrackPointer(const Input& input, float screenWidth);
+    void TrackPointer(const Input& input, float deltaTime, float screenWidth);
     float KeyValue(const Input& input, const AxisBinding& axis, float& value, float deltaTime) const;
     float PointerValue(const AxisBinding& axis) const;
 
@@ -81,6 +85,9 @@ private:
     Vec2 _stick{0.0f};
     Vec2 _lastPointer{0.0f};
     Vec2 _drag{0.0f};
+    float _pressTime = 0.0f;  // seconds the primary press on the orbit half has lasted
+    float _pressTravel = 0.0f;
+    bool _tapped = false;  // this frame ended a tap
 };
 
 }  // namespace tw

@@ -29,7 +29,7 @@ const char* const SHIPPED_LIKE = R"({
     {"name": "Mouse Y", "drag": "y", "dragScale": 0.005},
     {"name": "Mouse ScrollWheel", "positive": ["PageUp"], "sensitivity": 0, "gravity": 0, "device": "Wheel"}
   ],
-  "buttons": [{"name": "Jump", "keys": ["Space"]}]
+  "buttons": [{"name": "Jump", "keys": ["Space"], "tap": true}]
 })";
 
 /// An input and the bindings evaluated on it frame by frame, as the engine does after the input settles.
@@ -169,6 +169,34 @@ TEST_F(InputAxesTest, BoundButtonsGoDownHoldAndGoUp) {
     EXPECT_TRUE(input.GetButton("Jump"));
 }
 
+TEST_F(InputAxesTest, AQuickTapOnTheOrbitHalfJumpsForOneFrame) {
+    struct Case {
+        Vec2 at;
+        Vec2 liftedAt;
+        int heldFrames;
+        bool jumps;
+    };
+    const std::vector<Case> cases = {
+        {{400.0f, 500.0f}, {405.0f, 503.0f}, 1, true},   // a tap
+        {{400.0f, 500.0f}, {400.0f, 500.0f}, 3, false},  // held 0.3 s: a press, not a tap
+        {{400.0f, 500.0f}, {440.0f, 500.0f}, 1, false},  // moved: an orbit drag
+        {{100.0f, 500.0f}, {100.0f, 500.0f}, 1, false},  // the stick half
+    };
+    for (const Case& c : cases) {
+        input.PressPointer(0, c.at);
+        for (int i = 0; i < c.heldFrames; ++i) {
+            Frame();
+            EXPECT_FALSE(input.GetButton("Jump"));
+        }
+        input.ReleasePointer(0, c.liftedAt);
+        Frame();
+        EXPECT_EQ(input.GetButton("Jump"), c.jumps) << c.at.x << " held " << c.heldFrames;
+        EXPECT_EQ(input.GetButtonDown("Jump"), c.jumps);
+        Frame();
+        EXPECT_FALSE(input.GetButton("Jump"));
+    }
+}
+
 TEST(InputBindingsTest, ABadFileNamesEveryProblemWithItsPath) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {R"({"axes": [{"name": "H", "positive": ["Dee"]}]})", "/axes/0/positive/0"},
@@ -177,6 +205,7 @@ TEST(InputBindingsTest, ABadFileNamesEveryProblemWithItsPath) {
         {R"({"axes": [{"positive": ["D"]}]})", "/axes/0"},
         {R"({"axes": [{"name": "H", "sensitivity": -1}]})", "/axes/0/sensitivity"},
         {R"({"buttons": [{"name": "Jump", "keys": "Space"}]})", "/buttons/0/keys"},
+        {R"({"buttons": [{"name": "Jump", "tap": 1}]})", "/buttons/0/tap"},
         {R"({"orbitButton": 3})", "/orbitButton"},
         {R"({"stickRadius": 0})", "/stickRadius"},
         {R"({"axis": []})", "/axis"},
