@@ -964,7 +964,7 @@ def write_freeroam_scene():
             {"type": "BoxCollider", "_isTrigger": True, "_size": [5, 2, 5], "_center": [0, 1, 0]},
             {"type": "TriggerZone", "boolParameterName": "Fight", "walkBool": "Walk"}], children=[
             part("Mat", "cylinder", "#E5393560", (5, 0.02, 5), (0, 0.012, 0), segments=32),
-            node("Sparring Crowd", rot=(0, 180, 0), comps=[
+            node("Sparring Crowd", comps=[  # facing the plaza
                 {"type": "Crowd", "_startCount": 3, "spacingMultiplier": 1, "_enemyCharacterIndex": 0,
                  "_isPlayerCrowd": False},
                 {"type": "StandingCrowd", "_gameData": GAME_DATA, "_manPrefab": SPARRING_MAN}])]),

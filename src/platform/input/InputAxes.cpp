@@ -52,15 +52,16 @@ public:
         out = object[key].get<float>();
     }
 
-    void Part(const Json& object, const char* key, const std::string& path, AxisBinding::PointerPart& out) {
+    void Part(const Json& object, const char* key, const std::string& path,
+              NamedAxisBinding::PointerPart& out) {
         if (!object.contains(key)) {
             return;
         }
         const Json& value = object[key];
         if (value == "x") {
-            out = AxisBinding::PointerPart::X;
+            out = NamedAxisBinding::PointerPart::X;
         } else if (value == "y") {
-            out = AxisBinding::PointerPart::Y;
+            out = NamedAxisBinding::PointerPart::Y;
         } else {
             Fail(path + "/" + key, "\"x\" or \"y\"");
         }
@@ -155,7 +156,7 @@ std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::s
         read.OnlyKeys(object, path,
                       {"name", "positive", "negative", "sensitivity", "gravity", "snap", "stick", "drag",
                        "dragScale", "device", "deviceScale"});
-        AxisBinding axis;
+        NamedAxisBinding axis;
         axis.name = object["name"].get<std::string>();
         read.Keys(object, "positive", path, axis.positive);
         read.Keys(object, "negative", path, axis.negative);
@@ -195,7 +196,7 @@ std::optional<InputBindings> InputBindings::Parse(const Json& json, const std::s
             continue;
         }
         read.OnlyKeys(object, path, {"name", "keys", "tap"});
-        ButtonBinding button;
+        NamedButtonBinding button;
         button.name = object["name"].get<std::string>();
         read.Keys(object, "keys", path, button.keys);
         if (object.contains("tap")) {
@@ -230,7 +231,7 @@ void InputAxes::BeginFrame() {
 void InputAxes::Evaluate(Input& input, float deltaTime, float screenWidth) {
     TrackPointer(input, deltaTime, screenWidth);
     for (std::size_t i = 0; i < _bindings.axes.size(); ++i) {
-        const AxisBinding& axis = _bindings.axes[i];
+        const NamedAxisBinding& axis = _bindings.axes[i];
         float value = KeyValue(input, axis, _keyValues[i], deltaTime);
         const float pointer = PointerValue(axis);
         if (std::abs(pointer) > std::abs(value)) {
@@ -299,7 +300,8 @@ void InputAxes::TrackPointer(const Input& input, float deltaTime, float screenWi
     _lastPointer = position;
 }
 
-float InputAxes::KeyValue(const Input& input, const AxisBinding& axis, float& value, float deltaTime) const {
+float InputAxes::KeyValue(const Input& input, const NamedAxisBinding& axis, float& value,
+                          float deltaTime) const {
     const float target =
         (AnyHeld(input, axis.positive) ? 1.0f : 0.0f) - (AnyHeld(input, axis.negative) ? 1.0f : 0.0f);
     if (target == 0.0f) {
@@ -313,13 +315,14 @@ float InputAxes::KeyValue(const Input& input, const AxisBinding& axis, float& va
     return value;
 }
 
-float InputAxes::PointerValue(const AxisBinding& axis) const {
+float InputAxes::PointerValue(const NamedAxisBinding& axis) const {
     float value = 0.0f;
-    if (axis.stick != AxisBinding::PointerPart::None) {
-        value = axis.stick == AxisBinding::PointerPart::X ? _stick.x : _stick.y;
+    if (axis.stick != NamedAxisBinding::PointerPart::None) {
+        value = axis.stick == NamedAxisBinding::PointerPart::X ? _stick.x : _stick.y;
     }
-    if (axis.drag != AxisBinding::PointerPart::None) {
-        const float drag = (axis.drag == AxisBinding::PointerPart::X ? _drag.x : _drag.y) * axis.dragScale;
+    if (axis.drag != NamedAxisBinding::PointerPart::None) {
+        const float drag =
+            (axis.drag == NamedAxisBinding::PointerPart::X ? _drag.x : _drag.y) * axis.dragScale;
         if (std::abs(drag) > std::abs(value)) {
             value = drag;
         }

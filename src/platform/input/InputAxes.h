@@ -17,7 +17,7 @@ class AssetDatabase;
 class LoadErrors;
 
 /// One named axis and what feeds it. Its value each frame is whichever source is farthest from 0.
-struct AxisBinding {
+struct NamedAxisBinding {
     enum class PointerPart { None, X, Y };
 
     std::string name;
@@ -35,7 +35,7 @@ struct AxisBinding {
 
 /// One named button, held by its keys or, with `tap`, for one frame by a quick tap on the orbit half of
 /// the screen (a touch screen's jump).
-struct ButtonBinding {
+struct NamedButtonBinding {
     std::string name;
     std::vector<Key> keys;
     bool tap = false;
@@ -43,8 +43,8 @@ struct ButtonBinding {
 
 /// The bindings file, "input.json" of the data folder.
 struct InputBindings {
-    std::vector<AxisBinding> axes;
-    std::vector<ButtonBinding> buttons;
+    std::vector<NamedAxisBinding> axes;
+    std::vector<NamedButtonBinding> buttons;
     float stickRadius = 80.0f;  // pixels of finger travel for a full stick
     int orbitButton = 1;        // the pointer button that orbits wherever it is pressed
     float tapSeconds = 0.25f;   // a press on the orbit half shorter than this, that moved less than
@@ -73,8 +73,8 @@ public:
 
 private:
     void TrackPointer(const Input& input, float deltaTime, float screenWidth);
-    float KeyValue(const Input& input, const AxisBinding& axis, float& value, float deltaTime) const;
-    float PointerValue(const AxisBinding& axis) const;
+    float KeyValue(const Input& input, const NamedAxisBinding& axis, float& value, float deltaTime) const;
+    float PointerValue(const NamedAxisBinding& axis) const;
 
     InputBindings _bindings;
     std::vector<float> _keyValues;  // the smoothed key part of each axis
