@@ -5,24 +5,11 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyCodec.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 
 namespace tw {
-
-/// A key in a data file is its name ("LeftShift").
-template <>
-struct Codec<Key> {
-    static void Decode(Key& out, const Json& v, DecodeContext& c, const std::string& path) {
-        const std::optional<Key> key = v.is_string() ? KeyFromName(v.get<std::string>()) : std::nullopt;
-        if (!key) {
-            c.Fail(path, "a key name such as \"LeftShift\"");
-            return;
-        }
-        out = *key;
-    }
-    static void Remap(Key&, const RemapTable&) {}
-};
 
 void MovePlayerInput::Reflect(TypeRegistry& registry) {
     registry.AddBehaviour<MovePlayerInput>("MovePlayerInput")

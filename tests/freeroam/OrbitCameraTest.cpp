@@ -228,5 +228,20 @@ TEST_F(MovePlayerInputTest, WithoutAMoverTheCameraIsStillDriven) {
     EXPECT_NEAR(mover->Axis().x, 0.5f, 1e-6f);
 }
 
+TEST(MovePlayerInputDataTest, TheRunKeyIsWrittenByName) {
+    TestWorld world;
+    LoadErrors errors;
+    const auto loaded = world.engine.Assets().LoadPrototypes(
+        Json::parse(R"([{"name": "Hero", "components": [{"type": "MovePlayerInput", "m_RunKey": "RightShift"}]}])"),
+        "hero.json", "", errors);
+    ASSERT_TRUE(errors.Empty()) << errors.Describe();
+    EXPECT_EQ(loaded[0]->GetBehaviour<MovePlayerInput>()->m_RunKey, Key::RightShift);
+
+    world.engine.Assets().LoadPrototypes(
+        Json::parse(R"([{"name": "Hero", "components": [{"type": "MovePlayerInput", "m_RunKey": 55}]}])"), "bad.json",
+        "", errors);
+    EXPECT_NE(errors.Describe().find("a key name"), std::string::npos) << errors.Describe();
+}
+
 }  // namespace
 }  // namespace tw
