@@ -161,7 +161,6 @@ def write_controller():
 
 HIP_Y = 0.42
 SKIN = "#F2C4A0"
-EYE = "#1B1B24"
 SHOE = "#2A2A33"
 
 # Looks of the characters. Player characters grow a little bulkier and better armoured with their
@@ -173,10 +172,10 @@ CHARACTERS = {
                           pads=True),
     "player_gold": dict(shirt="#F5B800", pants="#8A6200", hat="crown", trim="#FFE27A", scale=1.15, pads=True,
                         cape="#C62828"),
-    "enemy_red": dict(shirt="#E53935", pants="#7B1F1F", hat="bandana", trim="#9E1414", scale=1.0, brows=True),
-    "enemy_orange": dict(shirt="#FF8F1F", pants="#8C4A0C", hat="horns", trim="#9E9E9E", scale=1.05, brows=True),
+    "enemy_red": dict(shirt="#E53935", pants="#7B1F1F", hat="bandana", trim="#9E1414", scale=1.0),
+    "enemy_orange": dict(shirt="#FF8F1F", pants="#8C4A0C", hat="horns", trim="#9E9E9E", scale=1.05),
     "enemy_dark": dict(shirt="#3B3B4F", pants="#1F1F2A", hat="spikes", trim="#26262F", scale=1.1, skin="#A9A9BC",
-                       eye="#FF2A2A", pads=True, brows=True),
+                       pads=True),
 }
 
 
@@ -208,16 +207,38 @@ def hat_parts(kind, color, trim):
     raise ValueError(kind)
 
 
+# The expressions each side's men can wear, the first one worn from the start. Face meshes are named
+# Face_<Set>_<Expression>: the renderer draws them as a decal on the front of the head, with blend
+# shape 0 a blink and 1 the mouth open.
+PLAYER_FACES = ["Usual", "Happy", "Angry", "Surprised", "Sad"]
+ENEMY_FACES = ["Evil", "Angry", "Surprised", "Sad", "Happy"]
+
+
+def face_set(key):
+    return key.split("_")[-1].capitalize()
+
+
+def face_meshes(key):
+    faces = ENEMY_FACES if key.startswith("enemy") else PLAYER_FACES
+    return ["Face_%s_%s" % (face_set(key), f) for f in faces]
+
+
+def head_comps(key):
+    # The head is a bone that the clips turn, so the face rides on it: the picker sits on the head,
+    # whose direct children include the face decal it looks for.
+    return [{"type": "FacePicker", "_faceMeshes": face_meshes(key)}, {"type": "FaceMood"}]
+
+
+def face_decal(key):
+    return node("FaceDecal", comps=[{"type": "DeformableMeshRenderer", "_sharedMesh": face_meshes(key)[0],
+                                     "_color": "#FFFFFF", "_blendShapeCount": 2}])
+
+
 def man_template(key, look):
     skin = look.get("skin", SKIN)
-    eye = look.get("eye", EYE)
     shirt, pants, trim = look["shirt"], look["pants"], look["trim"]
-    head = [part("Face", "sphere", skin, (0.2, 0.2, 0.2)),
-            part("EyeL", "sphere", eye, (0.035, 0.035, 0.035), (-0.045, 0.02, 0.088)),
-            part("EyeR", "sphere", eye, (0.035, 0.035, 0.035), (0.045, 0.02, 0.088))]
-    if look.get("brows"):
-        head += [part("BrowL", "box", "#1B1B24", (0.05, 0.012, 0.012), (-0.045, 0.05, 0.094), rot=(0, 0, -20)),
-                 part("BrowR", "box", "#1B1B24", (0.05, 0.012, 0.012), (0.045, 0.05, 0.094), rot=(0, 0, 20))]
+    # The skull is not named Face…: the picker takes the first child so named as its face.
+    head = [part("Skull", "sphere", skin, (0.2, 0.2, 0.2)), face_decal(key)]
     head += hat_parts(look["hat"], shirt, trim)
 
     def arm(side):
@@ -241,7 +262,8 @@ def man_template(key, look):
             part("Belt", "box", "#2B2B2B", (0.225, 0.03, 0.165), (0, 0.055, 0))]
     if look.get("cape"):
         hips.append(part("Cape", "box", look["cape"], (0.24, 0.4, 0.025), (0, 0.14, -0.095), rot=(-6, 0, 0)))
-    hips += [node("Head", pos=(0, 0.4, 0), children=head), arm("L"), arm("R"), leg("L"), leg("R")]
+    hips += [node("Head", pos=(0, 0.4, 0), comps=head_comps(key), children=head), arm("L"), arm("R"), leg("L"),
+             leg("R")]
     s = look["scale"]
     title = " ".join(w.capitalize() for w in key.split("_"))
     write("templates/men/%s.json" % key, node(
@@ -814,6 +836,193 @@ def gem_counter():
                                                                     outline=3, effect="#0A0C24CC")])])])
 
 
+# ---------------------------------------------------------------- the free-roam plaza
+
+FREEROAM_CONTROLLER = "animation/freeroam_controller.json"
+BARRIER_CONTROLLER = "animation/barrier_controller.json"
+SPARRING_CONTROLLER = "animation/sparring_controller.json"
+SPARRING_MAN = "templates/men/enemy_red_sparring.json"
+HERO_SCALE = 1.7
+
+
+def write_freeroam_animation():
+    # A jump: knees tucked, arms thrown up, a slight lean back.
+    L = 0.4
+    write("clips/man_jump.json", clip("ManJump", L, True, [
+        track("Hips", rotation=const((-6, 0, 0), L), position=const((0, HIP_Y, 0), L)),
+        track("Hips/Head", rotation=const((-10, 0, 0), L)),
+        track("Hips/LegL", rotation=keys(lambda t: (-50 - 6 * math.sin(TAU * t / L), 0, -4), L, 4)),
+        track("Hips/LegR", rotation=keys(lambda t: (-20 + 6 * math.sin(TAU * t / L), 0, 4), L, 4)),
+        track("Hips/ArmL", rotation=keys(lambda t: (-150, 0, -20 - 8 * math.sin(TAU * t / L)), L, 4)),
+        track("Hips/ArmR", rotation=keys(lambda t: (-150, 0, 20 + 8 * math.sin(TAU * t / L)), L, 4)),
+    ]))
+    # Walk and run share the run clip, the walk at a slower pace; the mover's smoothed axes and its
+    # walk-to-run blend pick the state.
+    still = [{"parameter": "Vert", "mode": "less", "threshold": 0.1},
+             {"parameter": "Vert", "mode": "greater", "threshold": -0.1},
+             {"parameter": "Hor", "mode": "less", "threshold": 0.1},
+             {"parameter": "Hor", "mode": "greater", "threshold": -0.1}]
+    moving = [[{"parameter": p, "mode": m, "threshold": t}] for p in ("Vert", "Hor")
+              for m, t in (("greater", 0.1), ("less", -0.1))]
+    landed = {"parameter": "IsJump", "mode": "ifNot"}
+    transitions = [{"from": "Any", "to": "Jump", "conditions": [{"parameter": "IsJump", "mode": "if"}],
+                    "canTransitionToSelf": False},
+                   {"from": "Jump", "to": "Idle", "conditions": [landed]}]
+    transitions += [{"from": "Idle", "to": "Walk", "conditions": c} for c in moving]
+    transitions += [{"from": "Walk", "to": "Run", "conditions": [{"parameter": "State", "mode": "greater",
+                                                                  "threshold": 0.5}]},
+                    {"from": "Run", "to": "Walk", "conditions": [{"parameter": "State", "mode": "less",
+                                                                  "threshold": 0.5}]},
+                    {"from": "Walk", "to": "Idle", "conditions": still},
+                    {"from": "Run", "to": "Idle", "conditions": still}]
+    write(FREEROAM_CONTROLLER, {
+        "parameters": [{"name": "Hor", "type": "float"}, {"name": "Vert", "type": "float"},
+                       {"name": "State", "type": "float"}, {"name": "IsJump", "type": "bool"}],
+        "states": [{"name": "Idle", "clip": "clips/man_idle.json"},
+                   {"name": "Walk", "clip": "clips/man_run.json", "speed": 0.55},
+                   {"name": "Run", "clip": "clips/man_run.json"},
+                   {"name": "Jump", "clip": "clips/man_jump.json"}],
+        "defaultState": "Idle",
+        "transitions": transitions,
+    })
+    # The sparring ring's men: the unit's one overridable state, and the ring's bools on top of it. The
+    # first man spars while "Fight" is set and cheers once someone has left the ring ("Walk").
+    write(SPARRING_CONTROLLER, {
+        "parameters": [{"name": "Play", "type": "trigger"}, {"name": "Fight", "type": "bool"},
+                       {"name": "Walk", "type": "bool"}],
+        "states": [{"name": "Action", "clip": "Action"}, {"name": "Spar", "clip": "clips/man_fight.json"},
+                   {"name": "Cheer", "clip": "clips/man_win.json"}],
+        "defaultState": "Action",
+        "transitions": [{"from": "Any", "to": "Action", "conditions": [{"parameter": "Play", "mode": "if"}],
+                         "canTransitionToSelf": False},
+                        {"from": "Action", "to": "Spar", "conditions": [{"parameter": "Fight", "mode": "if"}]},
+                        {"from": "Cheer", "to": "Spar", "conditions": [{"parameter": "Fight", "mode": "if"}]},
+                        {"from": "Spar", "to": "Cheer", "conditions": [{"parameter": "Fight", "mode": "ifNot"},
+                                                                      {"parameter": "Walk", "mode": "if"}]}],
+    })
+    write(SPARRING_MAN, nested("templates/men/enemy_red.json", name="Man Enemy Red Sparring",
+                               overrides=[{"type": "Animator", "_controller": SPARRING_CONTROLLER}]))
+    # The plaza's barrier: held down by the animator lock until the pressure plate forces "Open".
+    write("clips/barrier_closed.json", clip("BarrierClosed", 1.0, True, [
+        track("Arm", rotation=const((0, 0, 0), 1.0))]))
+    write("clips/barrier_open.json", clip("BarrierOpen", 1.2, False, [
+        track("Arm", rotation=keys(lambda t: (0, 0, 80 * (3 * (t / 1.2) ** 2 - 2 * (t / 1.2) ** 3)), 1.2, 6))]))
+    write(BARRIER_CONTROLLER, {
+        "parameters": [{"name": "Open", "type": "trigger"}, {"name": "Reset", "type": "trigger"}],
+        "states": [{"name": "Closed", "clip": "clips/barrier_closed.json"},
+                   {"name": "Open", "clip": "clips/barrier_open.json"}],
+        "defaultState": "Closed",
+        "transitions": [{"from": "Any", "to": "Open", "conditions": [{"parameter": "Open", "mode": "if"}],
+                         "canTransitionToSelf": False},
+                        {"from": "Any", "to": "Closed", "conditions": [{"parameter": "Reset", "mode": "if"}],
+                         "canTransitionToSelf": False}],
+    })
+
+
+def solid(name, color, size, pos, rot=None, shape="box"):
+    """A static block that the character stands on or bumps into."""
+    return node(name, pos=pos, rot=rot, comps=[mesh(shape, color, size),
+                                             {"type": "BoxCollider", "_size": list(size)}])
+
+
+def spinning_gem(name, pos, speed=90):
+    return nested(GEM_PROP, name=name, pos=pos,
+                  overrides=None if speed == 90 else [{"type": "RotationScript", "rotationSpeed": speed}])
+
+
+GEM_PROP = "templates/props/spinning_gem.json"
+
+
+def write_gem_prop():
+    # A gem that turns about its own up axis: for the plaza, and for the road or the reward message.
+    write(GEM_PROP, node("Spinning Gem", comps=[
+        mesh("gem", "#F400FF", (0.35, 0.5, 0.35)),
+        {"type": "RotationScript", "rotationAxis": 1, "rotationSpeed": 90}]))
+
+
+def freeroam_hero(pos):
+    # The hero's body is the blue man; the mover finds the animator on it. Capsule and speeds suit a
+    # man scaled up to about 1.5 m.
+    return node("Hero", pos=pos, comps=[
+        {"type": "CharacterController", "_center": [0, 0.78, 0], "_radius": 0.32, "_height": 1.56,
+         "_stepOffset": 0.35, "_skinWidth": 0.03},
+        {"type": "MovePlayerInput"},
+        {"type": "CharacterMover", "m_WalkSpeed": 1.8, "m_RunSpeed": 5.0, "m_RotateSpeed": 360, "m_Space": 1,
+         "m_JumpHeight": 3.6, "m_LookWeight": [1, 0.3, 0.7, 1]}],
+        children=[nested("templates/men/player_blue.json", name="Body", scale=HERO_SCALE,
+                         overrides=[{"type": "Animator", "_controller": FREEROAM_CONTROLLER}])])
+
+
+def write_freeroam_scene():
+    stone, light_stone, wood = "#C9D3DD", "#E3E9EF", "#B07A45"
+    objects = [
+        node("Sun", rot=(50, -30, 0), comps=[{"type": "Light", "_color": "#FFF4E0", "_intensity": 1.1}]),
+        # The camera comes before the hero, so that the hero's input reader finds it as the main camera.
+        node("Main Camera", pos=(0, 3, -12), comps=[
+            {"type": "Camera", "_isMain": True, "_fieldOfView": 60, "_near": 0.1, "_far": 300,
+             "_clearColor": "#8ED6FF"},
+            {"type": "ThirdPersonCamera", "m_SensitivityX": 0.1, "m_SensitivityY": 0.1, "m_Zoom": 0.6,
+             "m_MinAngle": 0, "m_MaxAngle": 50, "m_Offset": 1.5, "m_CameraSpeed": 90}]),
+        node("Grass", children=[part("Far", "box", "#5FAE55", (200, 0.2, 200), (0, -0.3, 0))]),
+        solid("Plaza", light_stone, (40, 0.2, 40), (0, -0.1, 0)),
+        node("Walls", children=[
+            solid("North Wall", stone, (40, 2, 0.6), (0, 1, 20)),
+            solid("South Wall", stone, (40, 2, 0.6), (0, 1, -20)),
+            solid("East Wall", stone, (0.6, 2, 40), (20, 1, 0)),
+            solid("West Wall", stone, (0.6, 2, 40), (-20, 1, 0)),
+            solid("Low Wall", stone, (6, 0.9, 0.4), (-8, 0.45, 8))]),
+        # Four steps of 0.25 m up to a terrace a metre high: each is within the character's step offset.
+        node("Steps", children=[solid("Step %d" % (i + 1), stone if i % 2 == 0 else light_stone,
+                                      (4, 0.25 * (i + 1), 1), (0, 0.125 * (i + 1), 6.5 + i)) for i in range(4)]
+             + [solid("Terrace", stone, (4, 1.0, 4), (0, 0.5, 12))]),
+        # A ledge too high to step on: it takes a jump.
+        solid("Ledge", "#9FB4C7", (3, 0.7, 4), (9.5, 0.35, -2.5)),
+        # A ramp of 20 degrees up to a high platform.
+        node("Ramp", children=[solid("Slope", "#A7C4A0", (3, 0.3, 6), (-9, 0.9, 2), rot=(-20, 0, 0)),
+                               solid("Platform", "#A7C4A0", (3, 2.07, 3), (-9, 1.035, 6.2))]),
+        node("Props", children=[
+            solid("Crate 1", wood, (1, 1, 1), (4, 0.5, 3)),
+            solid("Crate 2", wood, (1, 1, 1), (4.6, 0.5, 4.2), rot=(0, 25, 0)),
+            solid("Crate 3", wood, (0.8, 0.8, 0.8), (4.3, 1.4, 3.5), rot=(0, 10, 0)),
+            solid("Bench", wood, (2.2, 0.45, 0.6), (-4, 0.225, -6)),
+            nested("templates/props/tree.json", name="Tree 1", pos=(-15, 0, 15)),
+            nested("templates/props/tree.json", name="Tree 2", pos=(15, 0, 15)),
+            nested("templates/props/tree.json", name="Tree 3", pos=(15, 0, -15)),
+            nested("templates/props/rock.json", name="Rock", pos=(-15, 0, -14))]),
+        # A pulsing blob on a plinth: blend shape 0 inflates it.
+        node("Blob Plinth", pos=(6, 0, -10), children=[
+            solid("Plinth", stone, (1.4, 0.6, 1.4), (0, 0.3, 0)),
+            node("Prop_Blob", pos=(0, 1.1, 0), comps=[
+                {"type": "DeformableMeshRenderer", "_sharedMesh": "Prop_Blob", "_color": "#7CE0C3",
+                 "_blendShapeCount": 1},
+                {"type": "BlendShapeAnimator", "blendShapeIndex": 0, "maxBlendShapeValue": 100,
+                 "animationSpeed": 0.8}])]),
+        node("Gems", children=[spinning_gem("Gem %d" % (i + 1), (-1.5 + i, 1.6, 12)) for i in range(4)]
+             + [spinning_gem("Gem Ledge", (9.5, 1.4, -2.5), 120), spinning_gem("Gem Platform", (-9, 2.7, 6.2), 120)]),
+        # A sparring ring: a trigger zone around three standing men. Their crowd is inside from the start,
+        # so its first man spars; anyone leaving the ring makes him cheer.
+        node("Sparring Ring", pos=(-8, 0, -10), comps=[
+            {"type": "BoxCollider", "_isTrigger": True, "_size": [5, 2, 5], "_center": [0, 1, 0]},
+            {"type": "TriggerZone", "boolParameterName": "Fight", "walkBool": "Walk"}], children=[
+            part("Mat", "cylinder", "#E5393560", (5, 0.02, 5), (0, 0.012, 0), segments=32),
+            node("Sparring Crowd", comps=[  # facing the plaza
+                {"type": "Crowd", "_startCount": 3, "spacingMultiplier": 1, "_enemyCharacterIndex": 0,
+                 "_isPlayerCrowd": False},
+                {"type": "StandingCrowd", "_gameData": GAME_DATA, "_manPrefab": SPARRING_MAN}])]),
+        # The animator lock holds the barrier down until the hero steps on the plate in front of it.
+        node("Animator Lock", comps=[{"type": "AnimatorAutoDisabler", "initialDelay": 2}]),
+        node("Barrier", pos=(0, 0, -14), comps=[{"type": "Animator", "_controller": BARRIER_CONTROLLER}], children=[
+            part("Post", "box", "#555A66", (0.3, 1.2, 0.3), (-2, 0.6, 0)),
+            node("Arm", pos=(-2, 1.1, 0), children=[part("Bar", "box", "#E53935", (4, 0.15, 0.15), (2, 0, 0))])]),
+        node("Pressure Plate", pos=(0, 0, -11.5), comps=[
+            mesh("box", "#F5B800", (1.6, 0.05, 1.6)),
+            {"type": "BoxCollider", "_isTrigger": True, "_size": [1.6, 1, 1.6], "_center": [0, 0.5, 0]},
+            {"type": "AnimatorLockRelease", "triggerNames": ["Open"]}]),
+        freeroam_hero((0, 0, -6)),
+    ]
+    write("scenes/FreeRoam.json", {"objects": objects})
+
+
 # ---------------------------------------------------------------- game data and scene
 
 PLAYER_KEYS = ["player_blue", "player_green", "player_purple", "player_gold"]
@@ -970,6 +1179,9 @@ def main():
         paths.append(path)
     write_game_data(paths)
     write_scene()
+    write_freeroam_animation()
+    write_gem_prop()
+    write_freeroam_scene()
     print("wrote %d files" % len(WRITTEN))
     if "--plan" in sys.argv:
         for i, spec in enumerate(LEVELS):

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/MixerAudioOutput.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/InputAxes.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
@@ -32,6 +33,9 @@ GameSession::GameSession(const Options& options) : _options(options) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());
     }
     _engine->AddSystem(std::make_unique<UISystem>());
+    if (!StartInputBindings()) {
+        return;
+    }
     _engine->SetStore(PersistentStore::Open(options.prefs.empty() ? PersistentStore::DefaultPath() : options.prefs));
     if (StartInput()) {
         LoadFirstScene();
@@ -39,6 +43,18 @@ GameSession::GameSession(const Options& options) : _options(options) {
 }
 
 GameSession::~GameSession() = default;
+
+bool GameSession::StartInputBindings() {
+    // After the UI, so that a press on a button never becomes a stick or an orbit drag.
+    LoadErrors errors;
+    std::optional<InputBindings> bindings = InputBindings::Load(_engine->Assets(), errors);
+    if (!bindings) {
+        _error = "throngway: the input bindings do not load:\n" + errors.Describe();
+        return false;
+    }
+    _engine->AddSystem(std::make_unique<InputAxes>(std::move(*bindings)));
+    return true;
+}
 
 bool GameSession::StartInput() {
     if (!_options.input.empty()) {

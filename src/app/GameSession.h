@@ -24,6 +24,7 @@ public:
     void RunHeadless();
 
 private:
+    bool StartInputBindings();
     bool StartInput();
     bool LoadFirstScene();
 

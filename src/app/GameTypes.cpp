@@ -3,12 +3,23 @@
 #include "core/BossData.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
+#include "cosmetics/AnimatorAutoDisabler.h"
+#include "cosmetics/AnimatorLockRelease.h"
+#include "cosmetics/BlendShapeAnimator.h"
+#include "cosmetics/FaceMood.h"
+#include "cosmetics/FacePicker.h"
+#include "cosmetics/RotationScript.h"
+#include "cosmetics/TriggerZone.h"
 #include "crowd/CharacterSwitchZone.h"
 #include "crowd/Crowd.h"
 #include "crowd/Man.h"
 #include "crowd/MenCountLabel.h"
 #include "fight/Boss.h"
 #include "fight/BossHpLabel.h"
+#include "freeroam/CharacterMover.h"
+#include "freeroam/MovePlayerInput.h"
+#include "freeroam/StandingCrowd.h"
+#include "freeroam/ThirdPersonCamera.h"
 #include "level/DeathObstacle.h"
 #include "level/Finish.h"
 #include "level/Gates.h"
@@ -65,6 +76,17 @@ void RegisterAllTypes() {
         LevelButtonFace::Reflect(registry);
         MarchingCrowd::Reflect(registry);
         SceneButton::Reflect(registry);
+        AnimatorAutoDisabler::Reflect(registry);
+        AnimatorLockRelease::Reflect(registry);
+        TriggerZone::Reflect(registry);
+        FacePicker::Reflect(registry);
+        FaceMood::Reflect(registry);
+        BlendShapeAnimator::Reflect(registry);
+        RotationScript::Reflect(registry);
+        CharacterMover::Reflect(registry);
+        ThirdPersonCamera::Reflect(registry);
+        MovePlayerInput::Reflect(registry);
+        StandingCrowd::Reflect(registry);
         return true;
     }();
     (void)registered;
