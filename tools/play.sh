@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Throngway and plays it. Extra arguments go to the game.
+# Sets up a fresh machine, builds the game (only the game: not the tests or the benchmarks) and plays
+# it. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh
+THRONGWAY_BUILD_TARGET=throngway bash tools/build.sh
 exec "${THRONGWAY_BUILD_DIR:-build}/throngway" "$@"

@@ -2,6 +2,9 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
+#include "app/RunReport.h"
+#include "core/GameCore.h"
+#include "core/GameData.h"
 #include "platform/assets/LoadErrors.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -11,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/render/Screen.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/Application.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/UISystem.h"
@@ -19,6 +23,8 @@ namespace tw {
 
 GameSession::GameSession(const Options& options) : _options(options) {
     RegisterAllTypes();
+    // Printed so that any run can be played again with --seed.
+    Log::Info("seed " + std::to_string(options.seed));
     Random::Seed(options.seed);
     _engine = std::make_unique<Engine>(options.dataDir);
     _engine->AddSystem(std::make_unique<Display>());
@@ -28,9 +34,11 @@ GameSession::GameSession(const Options& options) : _options(options) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());
     }
     _engine->AddSystem(std::make_unique<UISystem>());
-    _engine->SetStore(PersistentStore::Open(options.prefs.empty() ? PersistentStore::DefaultPath() : options.prefs));
-    if (StartInput()) {
-        LoadFirstScene();
+    _engine->SetStore(
+        PersistentStore::Open(options.prefs.empty() ? PersistentStore::DefaultPath() : options.prefs));
+    _report = std::make_unique<RunReport>(_engine->GetClock());
+    if (StartInput() && LoadFirstScene()) {
+        CheckPlayable();
     }
 }
 
@@ -70,6 +78,19 @@ bool GameSession::LoadFirstScene() {
     return true;
 }
 
+bool GameSession::CheckPlayable() {
+    // A game scene whose data holds no level would only show its error and idle for ever.
+    for (const GameCore* core : _engine->ActiveScene().FindAll<GameCore>()) {
+        const GameData* data = core->GameData().Get();
+        if (data != nullptr && data->LevelPrefabs().empty()) {
+            _error = "throngway: the game data of " + _options.dataDir +
+                     " has no levels (_levelPrefabs is empty): there is nothing to play";
+            return false;
+        }
+    }
+    return true;
+}
+
 void GameSession::RunHeadless() {
     Engine& engine = *_engine;
     const Clock& clock = engine.GetClock();
@@ -86,6 +107,7 @@ void GameSession::RunHeadless() {
         }
         engine.RunFrame(_options.dt);
     }
+    Log::Info(_report->Summary());
     Log::Flush();
 }
 
