@@ -49,6 +49,7 @@ bool GameSession::StartInput() {
         InputScriptLoad load = InputScript::Load(_options.input);
         if (!load.Ok()) {
             _error = "throngway: bad input script: " + load.Describe();
+            _error.pop_back();  // the last line's break
             return false;
         }
         _engine->SetInputScript(std::make_unique<ScriptedInputSource>(std::move(load.script)));
