@@ -119,14 +119,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                        DEFAULT_STORE_TEXT + ")");
     app.add_option("--seed", numbers.seed,
                    "Seed of the random source, to replay a run (default: a fresh seed each run, printed as "
-                   "\"seed N\" at the start)");
+                   "\"seed N\" at the start)")
+        ->type_name("N");
     auto* frames =
-        app.add_option("--frames", numbers.frames, "Stop after this many frames (default: no limit)");
+        app.add_option("--frames", numbers.frames, "Stop after this many frames (default: no limit)")
+            ->type_name("N");
     app.add_option("--seconds", numbers.seconds,
                    "Stop after this much game time, in seconds (default: no limit)")
+        ->type_name("SECONDS")
         ->excludes(frames);
     app.add_option("--dt", numbers.dt,
-                   "Frame time of a headless run, in seconds, from 0.0001 to 1 (default: 1/60, 0.0166667)");
+                   "Frame time of a headless run, in seconds, from 0.0001 to 1 (default: 1/60, 0.0166667)")
+        ->type_name("SECONDS");
     app.add_flag("--autoplay", options.autoplay,
                  "A bot taps every message's button and steers to the better gate");
     app.add_option("--input", options.input, "Play scripted pointer, key and button input from this file")
@@ -138,6 +142,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
     app.add_option(
            "--log", numbers.logViews,
            "The log lines the terminal shows: a level, -SOURCE or +SOURCE, see below (default: every line)")
+        ->type_name("VIEW")
         ->allow_extra_args(false);
     app.add_option("--log-file", options.logFile, "Also write every log line to this file (default: none)");
 

@@ -19,7 +19,18 @@
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/UISystem.h"
 
+#include <csignal>
+
 namespace tw {
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) {
+    interrupted = 1;
+}
+
+}  // namespace
 
 GameSession::GameSession(const Options& options) : _options(options) {
     RegisterAllTypes();
@@ -95,6 +106,8 @@ bool GameSession::CheckPlayable() {
 void GameSession::RunHeadless() {
     Engine& engine = *_engine;
     const Clock& clock = engine.GetClock();
+    // Ctrl+C ends a run without a limit as the game's own quit does, summary and all.
+    std::signal(SIGINT, OnInterrupt);
     for (;;) {
         if (_options.frames && clock.FrameCount() >= *_options.frames) {
             break;
@@ -102,12 +115,13 @@ void GameSession::RunHeadless() {
         if (_options.seconds && clock.GameTime() + 1e-9 >= *_options.seconds) {
             break;
         }
-        if (engine.App().QuitRequested()) {
+        if (engine.App().QuitRequested() || interrupted != 0) {
             Log::Info("The game quits");
             break;
         }
         engine.RunFrame(_options.dt);
     }
+    std::signal(SIGINT, SIG_DFL);
     Log::Info(_report->Summary());
     Log::Flush();
 }
