@@ -19,6 +19,7 @@
 #include "platform/store/PersistentStore.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
 #include <csignal>
 
 namespace tw {
@@ -59,8 +60,15 @@ bool GameSession::StartInput() {
     if (!_options.input.empty()) {
         InputScriptLoad load = InputScript::Load(_options.input);
         if (!load.Ok()) {
-            _error = "throngway: bad input script: " + load.Describe();
-            _error.pop_back();  // the last line's break
+            // A few lines say what is wrong; a file of junk must not bury the terminal in them.
+            constexpr std::size_t SHOWN = 5;
+            _error = "throngway: bad input script:";
+            for (std::size_t i = 0; i < std::min(load.errors.size(), SHOWN); ++i) {
+                _error += (i == 0 ? " " : "\n") + load.errors[i].Describe();
+            }
+            if (load.errors.size() > SHOWN) {
+                _error += "\n(and " + std::to_string(load.errors.size() - SHOWN) + " more bad lines)";
+            }
             return false;
         }
         _engine->SetInputScript(std::make_unique<ScriptedInputSource>(std::move(load.script)));

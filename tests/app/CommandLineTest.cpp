@@ -218,6 +218,20 @@ TEST(CommandLineTest, ABrokenInputScriptExitsTwoNamingItsLine) {
     EXPECT_EQ(code, 2) << output;
     EXPECT_NE(output.find(script.string() + ":2: expected one JSON object"), std::string::npos) << output;
     EXPECT_NE(output.find("number overflow"), std::string::npos) << output;
+
+    // A file of junk: the first few bad lines and how many more there are.
+    {
+        std::ofstream junkFile(script, std::ios::trunc);
+        for (int line = 0; line < 10; ++line) {
+            junkFile << "x\n";
+        }
+    }
+    const auto [junk, junkOutput] = RunGame("--headless --prefs :memory: --scene Game --frames 3 --data " +
+                                            data + " --input " + script.string());
+    EXPECT_EQ(junk, 2);
+    EXPECT_NE(junkOutput.find(script.string() + ":5: "), std::string::npos) << junkOutput;
+    EXPECT_EQ(junkOutput.find(script.string() + ":6: "), std::string::npos) << junkOutput;
+    EXPECT_NE(junkOutput.find("(and 5 more bad lines)"), std::string::npos) << junkOutput;
 }
 
 TEST(CommandLineTest, AHeadlessRunPrintsItsSeedAndASummaryAndTheLogFileGetsEveryLine) {
