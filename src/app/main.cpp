@@ -18,6 +18,13 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     const tw::Options& options = *parsed.options;
+    if (options.logFilter) {
+        tw::Log::SetConsoleFilter(*options.logFilter);
+    }
+    if (std::string error; !options.logFile.empty() && !tw::Log::SetFile(options.logFile, error)) {
+        std::fputs(("throngway: " + error + "\n").c_str(), stderr);
+        return 2;
+    }
     if (!options.headless) {
         std::fputs("throngway: this build plays headless only for now; run it with --headless\n", stderr);
         return 2;

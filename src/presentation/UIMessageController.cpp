@@ -16,6 +16,7 @@
 #include "presentation/UIMessage.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tw {
 namespace {
@@ -32,7 +33,7 @@ const char* const REWARD_BUTTON = "NEXT LEVEL";
 const char* const REPLAY_TEXT = "<#F400FF>OOPS!</color>\nTry again!";
 const char* const REPLAY_BUTTON = "REPLAY";
 
-std::string StartText(int levelNumber) {
+std::string StartText(long long levelNumber) {
     return "<#FFF700>LEVEL " + std::to_string(levelNumber) + "</color>\n\nTap the button to start!";
 }
 
@@ -127,13 +128,14 @@ void UIMessageController::ShowTutorialMessage() {
 }
 
 void UIMessageController::ShowStartMessage() {
-    ShowOneButtonMessage(StartText(Store().GetInt(StoreKeys::SELECT_LEVEL) + 1), START_BUTTON,
-                         &GameEvents::LevelStartClick);
+    ShowOneButtonMessage(StartText(static_cast<long long>(Store().GetInt(StoreKeys::SELECT_LEVEL)) + 1),
+                         START_BUTTON, &GameEvents::LevelStartClick);
 }
 
 void UIMessageController::UnlockNextLevel() {
     const int unlocked = Store().GetInt(StoreKeys::UNLOCKED_LEVELS);
-    if (unlocked == Store().GetInt(StoreKeys::SELECT_LEVEL)) {
+    // A stored count already at the largest number stays there rather than wrapping round.
+    if (unlocked == Store().GetInt(StoreKeys::SELECT_LEVEL) && unlocked < std::numeric_limits<int>::max()) {
         Store().SetInt(StoreKeys::UNLOCKED_LEVELS, unlocked + 1);
     }
 }

@@ -30,7 +30,7 @@ constexpr int SCREEN_HEIGHT = 800;
 const std::string TUTORIAL = "Swipe <#FFF700>LEFT</color> and <#FFF700>RIGHT</color> to move";
 const std::string REPLAY = "<#F400FF>OOPS!</color>\nTry again!";
 
-std::string LevelStart(int number) {
+std::string LevelStart(long long number) {
     return "<#FFF700>LEVEL " + std::to_string(number) + "</color>\n\nTap the button to start!";
 }
 
@@ -166,8 +166,8 @@ TEST_F(UIMessageControllerTest, LevelStartShowsTheStoredSelectionPlusOne) {
     Initialize();
     const struct {
         std::optional<int> selectLevel;
-        int shown;
-    } cases[] = {{std::nullopt, 1}, {0, 1}, {4, 5}, {14, 15}};
+        long long shown;
+    } cases[] = {{std::nullopt, 1}, {0, 1}, {4, 5}, {14, 15}, {2147483647, 2147483648LL}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         if (c.selectLevel) {
@@ -206,6 +206,7 @@ TEST_F(UIMessageControllerTest, RewardRequestUnlocksTheNextLevelOnlyAfterTheHigh
         {"earlier level won", 3, 1, false, 3},
         {"first level of a first run", std::nullopt, std::nullopt, false, 1},
         {"reward message dropped", 3, 3, true, 4},
+        {"count already at the largest number", 2147483647, 2147483647, false, 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);

@@ -220,13 +220,15 @@ void WarnOutOfRange(const std::string& typeName, const std::string& field, doubl
 template <class Owner, class F>
 template <class N>
 void MemberField<Owner, F>::ClampNumber(N& value, const std::string& typeName) const {
-    if (_min && static_cast<double>(value) < *_min) {
-        WarnOutOfRange(typeName, Name(), static_cast<double>(value), *_min, true);
+    const N original = value;
+    // Compared in the field's own type: a float field holding 0.01 is on a bound of 0.01, not below it.
+    if (_min && value < static_cast<N>(*_min)) {
         value = static_cast<N>(*_min);
+        WarnOutOfRange(typeName, Name(), static_cast<double>(original), static_cast<double>(value), true);
     }
-    if (_max && static_cast<double>(value) > *_max) {
-        WarnOutOfRange(typeName, Name(), static_cast<double>(value), *_max, false);
+    if (_max && value > static_cast<N>(*_max)) {
         value = static_cast<N>(*_max);
+        WarnOutOfRange(typeName, Name(), static_cast<double>(original), static_cast<double>(value), false);
     }
 }
 
