@@ -31,6 +31,14 @@ void ReportMen(benchmark::State& state, int men) {
     state.counters["men"] = men;
 }
 
+/// Lets the splashes and sounds of the men killed last run out, so each timed frame starts from the
+/// same few effects a real level has, not from every earlier iteration's.
+void LetEffectsRunOut(ShippedGame& game) {
+    for (int i = 0; i < 150; ++i) {
+        game.engine.RunFrame(FRAME);
+    }
+}
+
 /// The shipped men running down the first level's road before its first gate; with `drawn` the
 /// bones are posed every frame as they are for a window.
 void RunningCrowdFrame(benchmark::State& state, bool drawn) {
@@ -171,7 +179,7 @@ void BM_GateFrame(benchmark::State& state) {
             game.engine.RunFrame(FRAME);
         }));
         GrowTo(player, 1);
-        game.engine.RunFrame(FRAME);
+        LetEffectsRunOut(game);
         quiet.Clear();
     }
     ReportMen(state, men);
@@ -233,6 +241,7 @@ void BM_BatchKillFrame(benchmark::State& state) {
             enemy.KillInjuredMen(true);
             game.engine.RunFrame(FRAME);
         }));
+        LetEffectsRunOut(game);
         quiet.Clear();
     }
     ReportMen(state, men);

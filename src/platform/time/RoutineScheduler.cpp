@@ -128,18 +128,13 @@ void RoutineScheduler::Sweep() {
 }
 
 void RoutineScheduler::Compact() {
+    std::vector<std::uint64_t> owners;  // whose lists of ids lost one
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         Entry& entry = _entries[i];
         if (entry.stopped && !entry.running && !entry.handle) {
             _indexOfId.erase(entry.id);
-            const auto owned = _idsOfOwner.find(OwnerKey(entry.ownerId));
-            if (owned != _idsOfOwner.end()) {
-                std::erase(owned->second, entry.id);
-                if (owned->second.empty()) {
-                    _idsOfOwner.erase(owned);
-                }
-            }
+            owners.push_back(OwnerKey(entry.ownerId));
             --_stoppedCount;
             continue;
         }
@@ -150,6 +145,20 @@ void RoutineScheduler::Compact() {
         ++kept;
     }
     _entries.resize(kept);
+    // One pass over each owner's list, however many of its routines went: an owner that starts a
+    // routine per kill effect holds hundreds.
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (const std::uint64_t owner : owners) {
+        const auto owned = _idsOfOwner.find(owner);
+        if (owned == _idsOfOwner.end()) {
+            continue;
+        }
+        std::erase_if(owned->second, [this](std::uint64_t id) { return !_indexOfId.contains(id); });
+        if (owned->second.empty()) {
+            _idsOfOwner.erase(owned);
+        }
+    }
 }
 
 template <class Due>
