@@ -389,19 +389,9 @@ void Animator::SamplePose(bool apply) {
         return;
     }
     if (!apply) {
-        // Bones are still looked up when a state starts, so a missing one is reported as it would be
-        // when drawn.
-        if (_retryMissingBones || clip.get() != _checkedClip) {
-            ClipBinding& binding = BindingFor(clip);
-            for (std::size_t track = 0; track < binding.bones.size(); ++track) {
-                BoneOf(binding, track);
-            }
-            _checkedClip = clip.get();
-        }
-        return;
+        return;  // bones are bound when first posed, and a missing one is reported then
     }
     _poseStale = false;
-    _checkedClip = clip.get();
     ClipBinding& binding = BindingFor(clip);
     const float clipTime = clip->ClipTime(_time);
     for (std::size_t track = 0; track < binding.bones.size(); ++track) {

@@ -173,7 +173,7 @@ private:
     void Advance(const AnimationClip* clip, float seconds);
     bool ShouldPose() const;
     void PoseIfRead();
-    /// Poses the bones, or with `apply` false only binds them (and warns of what is missing).
+    /// Poses the bones; with `apply` false only warns of an empty clip slot.
     void SamplePose(bool apply);
     ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
     SceneObject* BoneOf(ClipBinding& binding, std::size_t track);
@@ -187,7 +187,6 @@ private:
     float _speed = 1.0f;
     bool _poseReadByRules = false;
     bool _poseStale = true;                       // the bones lag behind the state and its time
-    const AnimationClip* _checkedClip = nullptr;  // the clip whose bones were bound last
 
     /* playing */
     bool _bound = false;
