@@ -135,9 +135,19 @@ void Scene::Register(Behaviour& behaviour) {
 }
 
 std::uint8_t Scene::KnownLacks(const Behaviour& behaviour) const {
-    // The address of the type's own record: no name is compared.
-    const auto it = s_typeLacks.find(&typeid(behaviour));
-    return it != s_typeLacks.end() ? it->second : 0;
+    // The address of the type's own record: no name is compared. A man's twenty mesh renderers in a
+    // row find the last answer again.
+    const std::type_info* type = &typeid(behaviour);
+    if (type == s_lastLacksType) {
+        return s_lastLacks;
+    }
+    const auto it = s_typeLacks.find(type);
+    const std::uint8_t lacks = it != s_typeLacks.end() ? it->second : 0;
+    if (it != s_typeLacks.end()) {
+        s_lastLacksType = type;
+        s_lastLacks = lacks;
+    }
+    return lacks;
 }
 
 std::size_t Scene::PhaseBehaviourCount(Phase phase) const {
@@ -305,6 +315,7 @@ void Scene::ForEachLive(PhaseList& list, const Call& call) {
         call(*behaviour);
         if ((behaviour->_lacksPhases & list.phase) != 0) {
             s_typeLacks[&typeid(*behaviour)] |= list.phase;
+            s_lastLacksType = nullptr;
             members[i] = nullptr;
             left = true;
         }

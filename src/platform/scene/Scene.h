@@ -94,6 +94,8 @@ private:
     std::array<PhaseList, 3> _phases{{{PHASE_UPDATE, {}}, {PHASE_LATE_UPDATE, {}}, {PHASE_FIXED_UPDATE, {}}}};
     // What each behaviour type has shown it lacks, so its later instances never join those phases.
     static inline std::unordered_map<const std::type_info*, std::uint8_t> s_typeLacks;
+    static inline const std::type_info* s_lastLacksType = nullptr;  // the entry KnownLacks found last
+    static inline std::uint8_t s_lastLacks = 0;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<SceneObject>> _objectsToDestroy;
     std::vector<Ref<Behaviour>> _behavioursToDestroy;
