@@ -289,7 +289,7 @@ void Animator::PlayState(int state, float normalizedTime) {
         phase = Math::Clamp01(phase);
     }
     EnterState(index, static_cast<double>(phase) * length);
-    PoseIfRead();
+    PoseIfRead(clip);
 }
 
 void Animator::EnterState(std::size_t state, double time) {
@@ -332,7 +332,7 @@ void Animator::Update() {
     const double from = _time;
     const bool inclusive = std::exchange(_freshStart, false);
     Advance(clip.get(), Time::DeltaTime() * _graph->States()[_state].speed * _speed);
-    PoseIfRead();
+    PoseIfRead(clip.get());
     if (clip && !clip->Events().empty()) {
         // Held, not borrowed: an event may change the clip or the controller.
         const std::shared_ptr<const AnimationClip> held = clip;
@@ -359,12 +359,14 @@ bool Animator::ShouldPose() const {
     return engine == nullptr || engine->PosesEveryFrame();
 }
 
-void Animator::PoseIfRead() {
+void Animator::PoseIfRead(const AnimationClip* clip) {
     // Nothing draws and no rule reads these bones: the time moves on, the bones wait until they are
-    // read. The clip's events do not depend on them.
+    // read. The clip's events do not depend on them. Only an empty slot is still reported.
     if (!ShouldPose()) {
         _poseStale = true;
-        SamplePose(false);
+        if (clip == nullptr) {
+            SamplePose(false);
+        }
         return;
     }
     SamplePose(true);

@@ -172,7 +172,8 @@ private:
     void EnterState(std::size_t state, double time);
     void Advance(const AnimationClip* clip, float seconds);
     bool ShouldPose() const;
-    void PoseIfRead();
+    /// Poses the bones of `clip`, the one the current state plays, if something reads them.
+    void PoseIfRead(const AnimationClip* clip);
     /// Poses the bones; with `apply` false only warns of an empty clip slot.
     void SamplePose(bool apply);
     ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);

@@ -55,7 +55,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The defaults do nothing and tell the scene so, which then stops calling them.
+    // The defaults do nothing and tell the scene so, which then stops calling them for every
+    // behaviour of that type: an override must not call the default it replaces.
     virtual void Update();
     virtual void LateUpdate();
     virtual void FixedUpdate();
