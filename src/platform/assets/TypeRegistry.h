@@ -185,7 +185,8 @@ public:
     const TypeInfo* Find() const {
         return Find(std::type_index(typeid(T)));
     }
-    const TypeInfo* Of(const Behaviour& behaviour) const { return Find(std::type_index(typeid(behaviour))); }
+    /// The type of a behaviour, found by the address of its type record (no name is hashed).
+    const TypeInfo* Of(const Behaviour& behaviour) const;
 
     /// A new behaviour of the same type with every serialized field copied, not yet attached.
     std::unique_ptr<Behaviour> Clone(const Behaviour& original) const;
@@ -199,6 +200,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
     std::unordered_map<std::string, TypeInfo*> _byName;
     std::unordered_map<std::type_index, TypeInfo*> _byType;
+    mutable std::unordered_map<const std::type_info*, const TypeInfo*> _byTypeRecord;  // what Of found
 };
 
 template <class T>
