@@ -37,6 +37,7 @@ namespace fs = std::filesystem;
 /// Plays the level of `file` with `pilot` at the controls until it ends or the time runs out.
 PathOutcome Play(const BalanceSettings& settings, const std::string& file, std::unique_ptr<PathPilot> owned) {
     PathOutcome failed = owned->Outcome();
+    failed.played = false;
     Options options;
     options.headless = true;
     options.scene = settings.scene;

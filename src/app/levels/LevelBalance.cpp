@@ -93,6 +93,11 @@ std::string LevelBalance::Verdict() const {
     if (outcomes.empty()) {
         return "no game was played";
     }
+    const auto unplayed = std::find_if(outcomes.begin(), outcomes.end(),
+                                       [](const PathOutcome& outcome) { return !outcome.played; });
+    if (unplayed != outcomes.end()) {
+        return "a path could not be played: " + unplayed->end;
+    }
     if (Wins() == 0) {
         return "unwinnable: no path wins";
     }

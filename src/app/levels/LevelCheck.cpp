@@ -13,6 +13,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/LoadErrors.h"
+#include "platform/log/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel3D.h"
 
@@ -287,7 +288,15 @@ LevelCheckResult CheckLevel(AssetDatabase& assets, const std::string& levelPath,
         return result;
     }
     LoadErrors errors;
+    LogCapture loaderLog;
     const SceneObject* root = assets.LoadTemplate(levelPath, errors);
+    for (const LogLine& line : loaderLog.Lines()) {
+        // Values the loader had to clamp: the game plays something other than what the file says.
+        if (line.level != LogLevel::Info) {
+            result.problems.push_back(
+                LevelProblem{levelPath, "", "the loader warns: " + Log::StripColorTags(line.text)});
+        }
+    }
     if (root == nullptr) {
         // Broken references and bad fields: the loader says where and what it expected.
         for (const LoadError& error : errors.All()) {

@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <set>
 
 namespace tw {
 namespace {
@@ -60,18 +62,48 @@ struct CheckedLevels {
     int exitCode = EXIT_CLEAN;
     std::vector<std::string> files;
     std::vector<LevelCheckResult> results;
+    std::set<std::string>
+        lines;  // printed once each: a level named through the game data fails them all alike
 };
 
 CheckedLevels CheckAll(const LevelsOptions& options, const std::string& gameDataPath) {
     CheckedLevels checked;
     RegisterAllTypes();
-    LogCapture quiet;  // the loader's own log lines are not the check's report
+    LogCapture quiet;  // the game's own log lines are not the check's report
     Engine engine(options.dataDir);
+    const auto print = [&checked](const std::string& line) {
+        if (checked.lines.insert(line).second) {
+            std::cout << line << "\n";
+        }
+    };
+    // The game data names every level, and switch zones name the game data back: the game loads
+    // them all at once, and so does the check, before it looks at each level on its own.
     LoadErrors errors;
-    const std::shared_ptr<const GameData> gameData = engine.Assets().Load<GameData>(gameDataPath, errors);
-    if (!gameData) {
-        std::cout << errors.Describe() << "\n";
+    if (!engine.Assets().ReadJson(gameDataPath, errors)) {
+        for (const LoadError& error : errors.All()) {
+            print(error.file + ": cannot be read: expected " + error.expected);
+        }
         checked.exitCode = EXIT_UNREADABLE;
+        return checked;
+    }
+    std::shared_ptr<const GameData> gameData;
+    {
+        LogCapture loaderLog;
+        gameData = engine.Assets().Load<GameData>(gameDataPath, errors);
+        for (const LogLine& line : loaderLog.Lines()) {
+            if (line.level != LogLevel::Info) {
+                print(gameDataPath + ": the loader warns: " + Log::StripColorTags(line.text));
+                checked.exitCode = EXIT_PROBLEM;
+            }
+        }
+    }
+    if (!gameData) {
+        // The game would not start: these are its loader's own lines, each with its file.
+        for (const LoadError& error : errors.All()) {
+            print(error.file + ": " + (error.jsonPath.empty() ? "" : "at " + error.jsonPath + ": ") +
+                  "expected " + error.expected);
+        }
+        checked.exitCode = EXIT_PROBLEM;
         return checked;
     }
     if (options.files.empty()) {
@@ -84,14 +116,14 @@ CheckedLevels CheckAll(const LevelsOptions& options, const std::string& gameData
         if (std::optional<std::string> path = ToDataPath(argument, options.dataDir, error)) {
             checked.files.push_back(*path);
         } else {
-            std::cout << error << "\n";
+            print(error);
             checked.exitCode = EXIT_UNREADABLE;
         }
     }
     for (const std::string& file : checked.files) {
         LevelCheckResult result = CheckLevel(engine.Assets(), file, gameData.get());
         for (const LevelProblem& problem : result.problems) {
-            std::cout << problem.Describe() << "\n";
+            print(problem.Describe());
         }
         if (result.unreadable) {
             checked.exitCode = EXIT_UNREADABLE;
@@ -105,10 +137,7 @@ CheckedLevels CheckAll(const LevelsOptions& options, const std::string& gameData
 
 int RunCheck(const LevelsOptions& options) {
     const CheckedLevels checked = CheckAll(options, options.balance.gameData);
-    std::size_t problems = 0;
-    for (const LevelCheckResult& result : checked.results) {
-        problems += result.problems.size();
-    }
+    const std::size_t problems = checked.lines.size();
     std::cout << checked.results.size() << (checked.results.size() == 1 ? " level" : " levels")
               << " checked, " << problems << (problems == 1 ? " problem" : " problems") << "\n";
     return checked.exitCode;
@@ -170,8 +199,10 @@ int RunBalance(const LevelsOptions& options) {
             WriteChart(options.plotDir, level);
         }
     }
-    std::printf("\n%zu paths of %zu levels played in %.1f s, %d games at a time\n", games, levels.size(),
-                seconds, jobs);
+    std::cout << "\n"
+              << games << (games == 1 ? " path of " : " paths of ") << levels.size()
+              << (levels.size() == 1 ? " level" : " levels") << " played in " << std::fixed
+              << std::setprecision(1) << seconds << " s, " << jobs << " games at a time\n";
     return exitCode;
 }
 

@@ -40,16 +40,10 @@ std::string PathOutcome::Serialize() const {
     for (const CrowdSample& sample : trace) {
         traceList.push_back({sample.z, sample.men});
     }
-    return nlohmann::json{{"path", path},
-                          {"won", won},
-                          {"end", end},
-                          {"leaves", leaves},
-                          {"planned", leavesAsPlanned},
-                          {"fights", fightList},
-                          {"men", menAtEnd},
-                          {"gems", gems},
-                          {"z", reachedZ},
-                          {"trace", traceList}}
+    return nlohmann::json{{"path", path},        {"won", won},        {"played", played},
+                          {"end", end},          {"leaves", leaves},  {"planned", leavesAsPlanned},
+                          {"fights", fightList}, {"men", menAtEnd},   {"gems", gems},
+                          {"z", reachedZ},       {"trace", traceList}}
         .dump();
 }
 
@@ -59,6 +53,7 @@ PathOutcome PathOutcome::Deserialize(const std::string& text) {
         const nlohmann::json json = nlohmann::json::parse(text);
         outcome.path = json.at("path").get<std::uint64_t>();
         outcome.won = json.at("won").get<bool>();
+        outcome.played = json.at("played").get<bool>();
         outcome.end = json.at("end").get<std::string>();
         outcome.leaves = json.at("leaves").get<std::vector<int>>();
         outcome.leavesAsPlanned = json.at("planned").get<bool>();
@@ -74,6 +69,7 @@ PathOutcome PathOutcome::Deserialize(const std::string& text) {
         }
     } catch (const nlohmann::json::exception&) {
         outcome = PathOutcome();
+        outcome.played = false;
         outcome.end = "the game process died before it told its outcome";
     }
     return outcome;

@@ -24,6 +24,7 @@ struct CrowdSample {
 struct PathOutcome {
     std::uint64_t path = 0;  // bit i set: the right leaf of gate i
     bool won = false;
+    bool played = true;       // false: the game could not be set up, or its process died
     std::string end;          // "finish", "boss", "wiped out", "out of time", or what went wrong
     std::vector<int> leaves;  // the values of the leaves actually taken, gate by gate
     bool leavesAsPlanned = true;

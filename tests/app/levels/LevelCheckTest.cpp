@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace tw {
 namespace {
@@ -68,6 +69,7 @@ TEST_F(LevelCheckTest, EachKindOfProblemGetsItsOneClearLine) {
         {"trap_beyond_finish.json", "Blade",
          "trap placed off the road: z 40 is beyond the finish line at z 30"},
         {"no_level.json", "Just A Road", "the root object carries no Level"},
+        {"value_clamped.json", "", "the loader warns: Crowd._startCount = -3 is below its allowed minimum 0"},
     };
     for (const BrokenLevel& broken : cases) {
         const std::string file = std::string("levels/broken/") + broken.file;
@@ -78,7 +80,9 @@ TEST_F(LevelCheckTest, EachKindOfProblemGetsItsOneClearLine) {
         EXPECT_EQ(problem.file, file);
         EXPECT_EQ(problem.objectPath, broken.object) << file;
         EXPECT_NE(problem.message.find(broken.says), std::string::npos) << file << ": " << problem.message;
-        EXPECT_EQ(problem.Describe().rfind(file + ": " + broken.object + ": ", 0), 0u) << problem.Describe();
+        const std::string object = broken.object;
+        EXPECT_EQ(problem.Describe().rfind(file + ": " + (object.empty() ? "" : object + ": "), 0), 0u)
+            << problem.Describe();
     }
 }
 
@@ -105,11 +109,22 @@ TEST_F(LevelCheckTest, AFileThatCannotBeReadIsToldApart) {
     }
 }
 
+/// Runs `throngway levels check` on the test data folder: its exit code and what it printed.
+std::pair<int, std::string> RunCheckCommand(const std::string& arguments) {
+    const std::string command =
+        std::string(THRONGWAY_BINARY) + " levels check --data " + GAME_DATA_DIR + " " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
 int ExitCodeOf(const std::string& arguments) {
-    const std::string command = std::string(THRONGWAY_BINARY) + " levels check --data " + GAME_DATA_DIR +
-                                " " + arguments + " > /dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCheckCommand(arguments).first;
 }
 
 TEST(LevelsCheckCommandTest, ExitsZeroWhenCleanOneOnAProblemTwoOnAnUnreadableFile) {
@@ -119,6 +134,18 @@ TEST(LevelsCheckCommandTest, ExitsZeroWhenCleanOneOnAProblemTwoOnAnUnreadableFil
     EXPECT_EQ(ExitCodeOf("levels/broken/gate_off_road.json levels/broken/not_json.json"), 2);
     EXPECT_EQ(ExitCodeOf("/etc/hostname"), 2);  // outside the data folder
     EXPECT_EQ(ExitCodeOf("--no-such-flag"), 2);
+}
+
+TEST(LevelsCheckCommandTest, WithNoFileEveryLevelOfTheGameDataIsCheckedAndABrokenOneIsNamed) {
+    const auto [code, output] = RunCheckCommand("--game-data records/lists_a_broken_level.json");
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(output.find(
+                  "levels/broken/missing_template.json: at /children/0/template: expected an existing file"),
+              std::string::npos)
+        << output;
+    const auto [cleanCode, cleanOutput] = RunCheckCommand("");
+    EXPECT_EQ(cleanCode, 0) << cleanOutput;
+    EXPECT_NE(cleanOutput.find("2 levels checked, 0 problems"), std::string::npos) << cleanOutput;
 }
 
 }  // namespace
