@@ -114,7 +114,7 @@ public:
         _shared->alive = 0;
         // Forked games outlive the games they parted from: they are this process's to wait for.
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        for (std::size_t level = 0; level < _plans.size(); ++level) {
+        for (std::size_t level : StartOrder()) {
             while (_shared->alive.load() >= _jobs * ALIVE_PER_JOB && ::wait(nullptr) > 0) {
             }
             if (_plans[level].paths.empty()) {
@@ -139,6 +139,19 @@ public:
     }
 
 private:
+    /// The levels with the most paths first (the later, longer levels on a tie), so that the
+    /// last games to finish are short ones and no core waits idle at the end.
+    std::vector<std::size_t> StartOrder() const {
+        std::vector<std::size_t> order(_plans.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = order.size() - 1 - i;
+        }
+        std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+            return _plans[a].paths.size() > _plans[b].paths.size();
+        });
+        return order;
+    }
+
     static void Flush() {
         // Whatever is buffered would be written twice, once by each process.
         Log::Flush();

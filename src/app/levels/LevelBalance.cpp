@@ -107,7 +107,7 @@ std::string LevelBalance::Verdict() const {
     return "";
 }
 
-std::string LevelBalance::Table() const {
+std::string LevelBalance::Table(bool everyPath) const {
     std::ostringstream out;
     out << plan.file << ": " << Wins() << " of " << outcomes.size() << " paths win";
     if (plan.sampled) {
@@ -138,6 +138,18 @@ std::string LevelBalance::Table() const {
     };
     row("best", Best());
     row("worst", Worst());
+    if (everyPath) {
+        std::vector<const PathOutcome*> sorted;
+        for (const PathOutcome& outcome : outcomes) {
+            sorted.push_back(&outcome);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const PathOutcome* a, const PathOutcome* b) { return a->Beats(*b); });
+        out << "  every path, the best first:\n";
+        for (const PathOutcome* outcome : sorted) {
+            row("", *outcome);
+        }
+    }
     if (Best().won) {
         out << "  best path's margin: " << Best().Margin() << " men at its tightest moment\n";
     }

@@ -46,8 +46,9 @@ struct LevelBalance {
     const PathOutcome& Worst() const;
     /// "" when the level is fair; otherwise why it fails: no path wins, or every path wins.
     std::string Verdict() const;
-    /// The table: how many paths win, the best and the worst outcome, the best path's margin.
-    std::string Table() const;
+    /// The table: how many paths win, the best and the worst outcome, the best path's margin; with
+    /// `everyPath`, then every played path from the best to the worst.
+    std::string Table(bool everyPath = false) const;
 };
 
 }  // namespace tw

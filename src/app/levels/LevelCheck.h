@@ -34,7 +34,8 @@ struct LevelCheckResult {
 
 /// Loads `levelPath` (a path inside the data folder of `assets`) as the game's level loader would
 /// and checks it against `gameData`, the record whose lists the level's indices refer to (null:
-/// those checks are skipped).
+/// those checks are skipped). A database keeps what it has loaded: to check files as they are on
+/// disk now (after an edit), give it a fresh AssetDatabase of the same folder.
 LevelCheckResult CheckLevel(AssetDatabase& assets, const std::string& levelPath, const GameData* gameData);
 
 }  // namespace tw

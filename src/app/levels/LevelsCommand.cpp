@@ -36,6 +36,7 @@ struct LevelsOptions {
     std::vector<std::string> files;
     int jobs = 0;
     std::string plotDir;
+    bool everyPath = false;
     BalanceSettings balance;
 };
 
@@ -191,7 +192,7 @@ int RunBalance(const LevelsOptions& options) {
         levels[i].outcomes = std::move(outcomes[i]);
     }
     for (const LevelBalance& level : levels) {
-        std::cout << "\n" << level.Table();
+        std::cout << "\n" << level.Table(options.everyPath);
         if (!level.Verdict().empty() && exitCode == EXIT_CLEAN) {
             exitCode = EXIT_PROBLEM;
         }
@@ -239,6 +240,7 @@ int RunLevelsCommand(const std::vector<std::string>& arguments, const std::strin
         ->check(CLI::Range(2, 1 << 20));
     balance->add_option("--plot", options.plotDir,
                         "Write a chart per level of the crowd along the road into DIR");
+    balance->add_flag("--all", options.everyPath, "List every played path, from the best to the worst");
     balance->add_option("--seed", options.balance.seed, "Seed of the games' random source");
     balance->add_option("--dt", options.balance.dt, "Frame time of the games, in seconds")
         ->check(CLI::Range(0.001, 0.1));

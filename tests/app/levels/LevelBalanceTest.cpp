@@ -8,11 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
 #include <set>
 #include <string>
 
 namespace tw {
 namespace {
+
+namespace fs = std::filesystem;
 
 BalanceSettings RoadSettings() {
     BalanceSettings settings;
@@ -169,6 +177,41 @@ TEST(CrowdChartTest, DrawsOneLinePerPathOverTheRoad) {
     }
     EXPECT_EQ(lines, 2u);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+/// Runs `throngway levels balance` on the test data folder's road scene: its exit code and output.
+std::pair<int, std::string> RunBalanceCommand(const std::string& arguments) {
+    const std::string command =
+        std::string(THRONGWAY_BINARY) + " levels balance --data " + THRONGWAY_TEST_DATA_DIR +
+        "/game --scene Road --game-data road_game_data.json --jobs 2 " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        output += buffer;
+    }
+    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(LevelsBalanceCommandTest, FailsALevelThatEveryPathWinsOrThatIsBrokenAndChartsTheRest) {
+    const fs::path charts = fs::temp_directory_path() / ("throngway-charts-" + std::to_string(::getpid()));
+    fs::remove_all(charts);
+    const auto [fair, fairOutput] = RunBalanceCommand("levels/traps.json --plot " + charts.string());
+    EXPECT_EQ(fair, 0) << fairOutput;
+    EXPECT_NE(fairOutput.find("levels/traps.json: 2 of 4 paths win"), std::string::npos) << fairOutput;
+    EXPECT_TRUE(fs::exists(charts / "traps.svg"));
+
+    const auto [everyPath, everyOutput] = RunBalanceCommand("levels/gates.json");
+    EXPECT_EQ(everyPath, 1);
+    EXPECT_NE(everyOutput.find("PROBLEM: every path wins"), std::string::npos) << everyOutput;
+
+    const auto [broken, brokenOutput] =
+        RunBalanceCommand("levels/traps.json levels/broken/gate_off_road.json");
+    EXPECT_EQ(broken, 1);
+    EXPECT_NE(brokenOutput.find("levels/broken/gate_off_road.json: not played"), std::string::npos)
+        << brokenOutput;
+    fs::remove_all(charts);
 }
 
 }  // namespace
