@@ -18,7 +18,7 @@ struct BalanceSettings {
     std::uint32_t seed = 12345;
     float dt = 1.0f / 60.0f;
     double maxSeconds = 600.0;  // game time after which a game counts as lost ("out of time")
-    int maxPaths = 64;          // more combinations than this: a random sample of this many
+    int maxPaths = 128;         // more combinations than this: a random sample of this many
 };
 
 /// The paths of one level to play: all of them, or a sample that always holds the two extremes

@@ -236,7 +236,7 @@ int RunLevelsCommand(const std::vector<std::string>& arguments, const std::strin
         ->check(CLI::PositiveNumber);
     balance
         ->add_option("--max-paths", options.balance.maxPaths,
-                     "Play a random sample of this many paths when a level has more (default 64)")
+                     "Play a random sample of this many paths when a level has more (default 128)")
         ->check(CLI::Range(2, 1 << 20));
     balance->add_option("--plot", options.plotDir,
                         "Write a chart per level of the crowd along the road into DIR");
