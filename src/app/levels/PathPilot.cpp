@@ -16,6 +16,7 @@
 #include "platform/ui/UIButton.h"
 #include "presentation/UIMessage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
