@@ -104,6 +104,15 @@ std::string LevelBalance::Verdict() const {
     if (Wins() == static_cast<int>(outcomes.size())) {
         return "every path wins: no choice at the gates matters";
     }
+    for (const SeedWins& other : otherSeeds) {
+        if (other.wins == 0) {
+            return "unwinnable with seed " + std::to_string(other.seed) + ": no path wins";
+        }
+        if (other.wins == other.played) {
+            return "every path wins with seed " + std::to_string(other.seed) +
+                   ": no choice at the gates matters";
+        }
+    }
     return "";
 }
 
@@ -113,6 +122,16 @@ std::string LevelBalance::Table(bool everyPath) const {
     if (plan.sampled) {
         out << " (a random sample of " << outcomes.size() << " of the " << std::setprecision(15)
             << plan.totalPaths << " paths, with the larger and the smaller leaf at every gate)";
+    }
+    if (!otherSeeds.empty()) {
+        out << "; with the seeds";
+        for (const SeedWins& other : otherSeeds) {
+            out << " " << other.seed;
+        }
+        out << ":";
+        for (const SeedWins& other : otherSeeds) {
+            out << " " << other.wins;
+        }
     }
     out << "\n";
     if (outcomes.empty()) {

@@ -38,13 +38,22 @@ BalancePlan PlanPaths(const std::string& file, const std::vector<std::array<int,
 
 /// What the games of one level came to.
 struct LevelBalance {
+    /// How many of the same paths won when the games were played with another seed.
+    struct SeedWins {
+        std::uint32_t seed = 0;
+        int wins = 0;
+        int played = 0;
+    };
+
     BalancePlan plan;
-    std::vector<PathOutcome> outcomes;  // one per planned path
+    std::vector<PathOutcome> outcomes;  // one per planned path, with the first seed
+    std::vector<SeedWins> otherSeeds;
 
     int Wins() const;
     const PathOutcome& Best() const;
     const PathOutcome& Worst() const;
-    /// "" when the level is fair; otherwise why it fails: no path wins, or every path wins.
+    /// "" when the level is fair; otherwise why it fails: no path wins, or every path wins (with
+    /// any of the seeds).
     std::string Verdict() const;
     /// The table: how many paths win, the best and the worst outcome, the best path's margin; with
     /// `everyPath`, then every played path from the best to the worst.

@@ -13,6 +13,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,7 @@ struct LevelsOptions {
     int jobs = 0;
     std::string plotDir;
     bool everyPath = false;
+    int seeds = 1;
     BalanceSettings balance;
 };
 
@@ -173,6 +175,7 @@ int RunBalance(const LevelsOptions& options) {
         if (checked.results[i].Clean()) {
             levels.push_back(LevelBalance{PlanPaths(checked.files[i], checked.results[i].gateLeaves,
                                                     options.balance.maxPaths, options.balance.seed),
+                                          {},
                                           {}});
         } else {
             std::cout << checked.files[i] << ": not played, the level check found problems\n";
@@ -187,10 +190,22 @@ int RunBalance(const LevelsOptions& options) {
     const int jobs = options.jobs > 0 ? options.jobs : AvailableCores();
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::vector<PathOutcome>> outcomes = PlayPlans(options.balance, plans, jobs);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         levels[i].outcomes = std::move(outcomes[i]);
     }
+    // The same paths again with other seeds: the traps' and the men's random phases move close calls.
+    for (int extra = 1; extra < options.seeds; ++extra) {
+        BalanceSettings settings = options.balance;
+        settings.seed = options.balance.seed + static_cast<std::uint32_t>(extra);
+        const std::vector<std::vector<PathOutcome>> again = PlayPlans(settings, plans, jobs);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const int wins = static_cast<int>(std::count_if(
+                again[i].begin(), again[i].end(), [](const PathOutcome& outcome) { return outcome.won; }));
+            levels[i].otherSeeds.push_back(
+                LevelBalance::SeedWins{settings.seed, wins, static_cast<int>(again[i].size())});
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const LevelBalance& level : levels) {
         std::cout << "\n" << level.Table(options.everyPath);
         if (!level.Verdict().empty() && exitCode == EXIT_CLEAN) {
@@ -203,7 +218,9 @@ int RunBalance(const LevelsOptions& options) {
     std::cout << "\n"
               << games << (games == 1 ? " path of " : " paths of ") << levels.size()
               << (levels.size() == 1 ? " level" : " levels") << " played in " << std::fixed
-              << std::setprecision(1) << seconds << " s, " << jobs << " games at a time\n";
+              << std::setprecision(1) << seconds << " s, " << jobs << " games at a time"
+              << (options.seeds > 1 ? ", with each of " + std::to_string(options.seeds) + " seeds" : "")
+              << "\n";
     return exitCode;
 }
 
@@ -242,6 +259,12 @@ int RunLevelsCommand(const std::vector<std::string>& arguments, const std::strin
                         "Write a chart per level of the crowd along the road into DIR");
     balance->add_flag("--all", options.everyPath, "List every played path, from the best to the worst");
     balance->add_option("--seed", options.balance.seed, "Seed of the games' random source");
+    balance
+        ->add_option(
+            "--seeds", options.seeds,
+            "Play the paths again with the next N-1 seeds too; a level fails when it is unwinnable or "
+            "won by every path with any of them")
+        ->check(CLI::Range(1, 100));
     balance->add_option("--dt", options.balance.dt, "Frame time of the games, in seconds")
         ->check(CLI::Range(0.001, 0.1));
     balance->add_option("--scene", options.balance.scene, "The gameplay scene the games start in");

@@ -107,18 +107,26 @@ PathOutcome Outcome(std::uint64_t path, bool won, int menAtEnd, std::vector<Figh
     return outcome;
 }
 
-TEST(LevelBalanceTest, TheVerdictFailsLevelsThatNoPathOrEveryPathWins) {
+TEST(LevelBalanceTest, TheVerdictFailsLevelsThatNoPathOrEveryPathWinsWithAnySeed) {
     struct Case {
         std::vector<PathOutcome> outcomes;
+        std::vector<LevelBalance::SeedWins> otherSeeds;
         std::string verdict;
     };
     const Case cases[] = {
-        {{Outcome(0, false, 0), Outcome(1, false, 0)}, "unwinnable: no path wins"},
-        {{Outcome(0, true, 3), Outcome(1, true, 9)}, "every path wins: no choice at the gates matters"},
-        {{Outcome(0, true, 3), Outcome(1, false, 0)}, ""},
+        {{Outcome(0, false, 0), Outcome(1, false, 0)}, {}, "unwinnable: no path wins"},
+        {{Outcome(0, true, 3), Outcome(1, true, 9)}, {}, "every path wins: no choice at the gates matters"},
+        {{Outcome(0, true, 3), Outcome(1, false, 0)}, {}, ""},
+        {{Outcome(0, true, 3), Outcome(1, false, 0)},
+         {{8, 1, 2}, {9, 0, 2}},
+         "unwinnable with seed 9: no path wins"},
+        {{Outcome(0, true, 3), Outcome(1, false, 0)},
+         {{8, 2, 2}},
+         "every path wins with seed 8: no choice at the gates matters"},
+        {{Outcome(0, true, 3), Outcome(1, false, 0)}, {{8, 1, 2}}, ""},
     };
     for (const Case& c : cases) {
-        LevelBalance level{PlanPaths("c.json", {{1, 2}}, 64, 1), c.outcomes};
+        LevelBalance level{PlanPaths("c.json", {{1, 2}}, 64, 1), c.outcomes, c.otherSeeds};
         EXPECT_EQ(level.Verdict(), c.verdict);
         EXPECT_NE(level.Table().find(c.verdict.empty() ? "best path's margin" : "PROBLEM: " + c.verdict),
                   std::string::npos)
@@ -132,7 +140,7 @@ TEST(LevelBalanceTest, TheBestPathIsTheWinWithTheWidestMarginAndTheWorstTheShort
     // Many men at the end, but only two after the first fight: a narrower margin than 8.
     PathOutcome narrow = Outcome(1, true, 40, {{"crowd 1", 10, 2}});
     PathOutcome wide = Outcome(0, true, 12, {{"crowd 1", 20, 8}});
-    LevelBalance level{PlanPaths("d.json", {{1, 2}, {3, 4}}, 64, 1), {farLoss, nearLoss, narrow, wide}};
+    LevelBalance level{PlanPaths("d.json", {{1, 2}, {3, 4}}, 64, 1), {farLoss, nearLoss, narrow, wide}, {}};
     EXPECT_EQ(level.Best().path, 0u);
     EXPECT_EQ(level.Best().Margin(), 8);
     EXPECT_EQ(level.Worst().path, 2u);
