@@ -6,13 +6,17 @@ rebuilt at any time: 16-bit PCM mono at 22050 Hz. The random source has a fixed 
 gives the same bytes.
 
     python3 tools/make_sounds.py [OUTPUT_DIR]
+    python3 tools/make_sounds.py --check    # writes into a temporary folder and reports every sound
+                                            # of assets/sounds/ that differs from what it would write
 """
 
+import filecmp
 import math
 import os
 import random
 import struct
 import sys
+import tempfile
 import wave
 
 RATE = 22050
@@ -333,9 +337,38 @@ def describe(name, buf, peak_level, loop=False):
         name, len(buf) / RATE, 20 * math.log10(peak_level), 20 * math.log10(max(rms, 1e-9)), "seam" if loop else "ends", edge, jump)
 
 
+SOUNDS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds"))
+
+
+def check():
+    """Writes every sound into a temporary folder and names each shipped sound that differs."""
+    with tempfile.TemporaryDirectory(prefix="throngway-sounds-") as out:
+        names = write_sounds(out)
+        stale = [n for n in names if not os.path.exists(os.path.join(SOUNDS, n))
+                 or not filecmp.cmp(os.path.join(out, n), os.path.join(SOUNDS, n), shallow=False)]
+    for name in stale:
+        print("assets/sounds/%s differs from what tools/make_sounds.py writes" % name)
+    if stale:
+        print("run python3 tools/make_sounds.py and commit the result, or edit the script to match")
+        return 1
+    print("all %d sounds match tools/make_sounds.py" % len(names))
+    return 0
+
+
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "sounds")
+    if "--check" in sys.argv[1:]:
+        return check()
+    out = sys.argv[1] if len(sys.argv) > 1 else SOUNDS
+    names = write_sounds(out)
+    total = sum(os.path.getsize(os.path.join(out, n)) for n in names)
+    print("wrote %d sounds, %.2f MB" % (len(names), total / 1e6))
+    return 0
+
+
+def write_sounds(out):
+    """Writes every effect and music loop into `out`; returns the file names."""
+    global rng
+    rng = random.Random(20240611)  # the same bytes on every run, however often it is called
     os.makedirs(out, exist_ok=True)
     sounds = {
         "level_start.wav": level_start(),
@@ -359,9 +392,8 @@ def main():
     print("the loudest moment of a fight mixes to %.2f of full scale" % worst)
     if worst >= 1.0:
         sys.exit("make_sounds: the game's mix would clip; lower the levels in PEAKS")
-    total = sum(os.path.getsize(os.path.join(out, n)) for n in sounds)
-    print("wrote %d sounds, %.2f MB" % (len(sounds), total / 1e6))
+    return list(sounds)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
