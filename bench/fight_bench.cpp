@@ -154,9 +154,43 @@ void BM_PairSearch_Reference(benchmark::State& state) {
     }
 }
 
-// Gap 40: the worst case, crowds still apart and no pair; gap 11: the fronts touching; 0: mid-fight.
+// Gap 40: the worst case, crowds still apart and no pair; gap 11: the fronts 0.6 m apart, not yet
+// in reach; 0: mid-fight.
 BENCHMARK(BM_PairSearch_Grid)->Arg(40)->Arg(11)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PairSearch_Reference)->Arg(40)->Arg(11)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+/// The largest gap, in steps of 2 cm, at which the fronts of the two crowds are within reach.
+float TouchingGap() {
+    for (float gap = 11.0f; gap > 0.0f; gap -= 0.02f) {
+        const Positions positions = Crowds(gap);
+        if (test::ReferencePairs(positions.players, positions.enemies, 0.25f) > 0) {
+            return gap;
+        }
+    }
+    return 0.0f;
+}
+
+// The fronts just touching: the first men in reach, the moment a fight starts.
+void BM_PairSearch_Touching(benchmark::State& state) {
+    const float gap = TouchingGap();
+    const Positions positions = Crowds(gap);
+    PairSearch search;
+    int pairs = 0;
+    for (auto _ : state) {
+        pairs = search.CountPairs(positions.players, positions.enemies, 0.25f);
+        benchmark::DoNotOptimize(pairs);
+    }
+    state.counters["gap_m"] = gap;
+    state.counters["pairs"] = pairs;
+}
+void BM_PairSearch_Touching_Reference(benchmark::State& state) {
+    const Positions positions = Crowds(TouchingGap());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(test::ReferencePairs(positions.players, positions.enemies, 0.25f));
+    }
+}
+BENCHMARK(BM_PairSearch_Touching)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PairSearch_Touching_Reference)->Unit(benchmark::kMicrosecond);
 
 void BM_BossFightUpdate(benchmark::State& state) {
     LogCapture quiet;

@@ -1,24 +1,27 @@
 #!/usr/bin/env python3
-"""Writes the game's data into assets/: the men, the bosses, their clips, the road pieces, gates, traps,
-switch zones, the finish, the labels, the effects, the UI, the game data records, the gameplay scene
-and the fifteen levels.
+"""Writes the procedural part of the game's data into assets/: the men and the bosses (built of many
+small parts) and their clips, the road pieces, the labels, the effects, the UI and the gameplay scene.
 
-The men and bosses are built of many small parts and the levels of many placed pieces, so they are
-described here once, as tables, and written out as readable JSON (2-space indent, short arrays kept on
-one line). Edit the tables below and run it again:
+Everything else under assets/ is edited by hand, as the game reads it: the levels, the gates, traps
+and their clips, the switch zones, the enemy crowd, the finish, the game data and the bosses' records
+(their hit moments also time the strike in the bosses' fight clips written here).
 
     python3 tools/make_content.py            # writes into assets/
-    python3 tools/make_content.py --plan     # also prints what a careful and a careless player keep
+    python3 tools/make_content.py --check    # writes into a temporary folder and reports every file
+                                             # of assets/ that differs from what it would write
 
 Sounds come from tools/make_sounds.py.
 """
 
+import filecmp
 import json
 import math
 import os
 import sys
+import tempfile
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
+ROOT = SOURCE  # where write() puts files: assets/, or a temporary folder for --check
 CONTROLLER = "animation/unit_controller.json"
 GAME_DATA = "game_data.json"
 
@@ -161,7 +164,6 @@ def write_controller():
 
 HIP_Y = 0.42
 SKIN = "#F2C4A0"
-EYE = "#1B1B24"
 SHOE = "#2A2A33"
 
 # Looks of the characters. Player characters grow a little bulkier and better armoured with their
@@ -173,10 +175,10 @@ CHARACTERS = {
                           pads=True),
     "player_gold": dict(shirt="#F5B800", pants="#8A6200", hat="crown", trim="#FFE27A", scale=1.15, pads=True,
                         cape="#C62828"),
-    "enemy_red": dict(shirt="#E53935", pants="#7B1F1F", hat="bandana", trim="#9E1414", scale=1.0, brows=True),
-    "enemy_orange": dict(shirt="#FF8F1F", pants="#8C4A0C", hat="horns", trim="#9E9E9E", scale=1.05, brows=True),
+    "enemy_red": dict(shirt="#E53935", pants="#7B1F1F", hat="bandana", trim="#9E1414", scale=1.0),
+    "enemy_orange": dict(shirt="#FF8F1F", pants="#8C4A0C", hat="horns", trim="#9E9E9E", scale=1.05),
     "enemy_dark": dict(shirt="#3B3B4F", pants="#1F1F2A", hat="spikes", trim="#26262F", scale=1.1, skin="#A9A9BC",
-                       eye="#FF2A2A", pads=True, brows=True),
+                       pads=True),
 }
 
 
@@ -208,16 +210,38 @@ def hat_parts(kind, color, trim):
     raise ValueError(kind)
 
 
+# The expressions each side's men can wear, the first one worn from the start. Face meshes are named
+# Face_<Set>_<Expression>: the renderer draws them as a decal on the front of the head, with blend
+# shape 0 a blink and 1 the mouth open.
+PLAYER_FACES = ["Usual", "Happy", "Angry", "Surprised", "Sad"]
+ENEMY_FACES = ["Evil", "Angry", "Surprised", "Sad", "Happy"]
+
+
+def face_set(key):
+    return key.split("_")[-1].capitalize()
+
+
+def face_meshes(key):
+    faces = ENEMY_FACES if key.startswith("enemy") else PLAYER_FACES
+    return ["Face_%s_%s" % (face_set(key), f) for f in faces]
+
+
+def head_comps(key):
+    # The head is a bone that the clips turn, so the face rides on it: the picker sits on the head,
+    # whose direct children include the face decal it looks for.
+    return [{"type": "FacePicker", "_faceMeshes": face_meshes(key)}, {"type": "FaceMood"}]
+
+
+def face_decal(key):
+    return node("FaceDecal", comps=[{"type": "DeformableMeshRenderer", "_sharedMesh": face_meshes(key)[0],
+                                     "_color": "#FFFFFF", "_blendShapeCount": 2}])
+
+
 def man_template(key, look):
     skin = look.get("skin", SKIN)
-    eye = look.get("eye", EYE)
     shirt, pants, trim = look["shirt"], look["pants"], look["trim"]
-    head = [part("Face", "sphere", skin, (0.2, 0.2, 0.2)),
-            part("EyeL", "sphere", eye, (0.035, 0.035, 0.035), (-0.045, 0.02, 0.088)),
-            part("EyeR", "sphere", eye, (0.035, 0.035, 0.035), (0.045, 0.02, 0.088))]
-    if look.get("brows"):
-        head += [part("BrowL", "box", "#1B1B24", (0.05, 0.012, 0.012), (-0.045, 0.05, 0.094), rot=(0, 0, -20)),
-                 part("BrowR", "box", "#1B1B24", (0.05, 0.012, 0.012), (0.045, 0.05, 0.094), rot=(0, 0, 20))]
+    # The skull is not named Face…: the picker takes the first child so named as its face.
+    head = [part("Skull", "sphere", skin, (0.2, 0.2, 0.2)), face_decal(key)]
     head += hat_parts(look["hat"], shirt, trim)
 
     def arm(side):
@@ -241,7 +265,8 @@ def man_template(key, look):
             part("Belt", "box", "#2B2B2B", (0.225, 0.03, 0.165), (0, 0.055, 0))]
     if look.get("cape"):
         hips.append(part("Cape", "box", look["cape"], (0.24, 0.4, 0.025), (0, 0.14, -0.095), rot=(-6, 0, 0)))
-    hips += [node("Head", pos=(0, 0.4, 0), children=head), arm("L"), arm("R"), leg("L"), leg("R")]
+    hips += [node("Head", pos=(0, 0.4, 0), comps=head_comps(key), children=head), arm("L"), arm("R"), leg("L"),
+             leg("R")]
     s = look["scale"]
     title = " ".join(w.capitalize() for w in key.split("_"))
     write("templates/men/%s.json" % key, node(
@@ -318,19 +343,25 @@ def man_clips():
 BOSS_HIP_Y = 1.15
 
 BOSSES = {
-    # key: looks, clip style, and the numbers of its BossData.
+    # key: looks and clip style. Hit points, damage, fight distance and the hit moment are the
+    # designers' numbers in assets/bosses/KEY.json; the fight clip reads its strike time from there.
     "ogre": dict(title="Ogre", skin="#7FA650", cloth="#6B4A2B", trim="#3E2A17", weapon="club", horns="#EDE3C8",
-                 style="smash", fight_length=1.4, hit_moment=0.5, hp=3500, damage=2, distance=2.2),
+                 style="smash", fight_length=1.4),
     "golem": dict(title="Stone Golem", skin="#8D8F99", cloth="#5E6070", trim="#3C3E4A", weapon="fists", eyes="#3BE8FF",
-                  style="slam", fight_length=1.8, hit_moment=0.55, hp=5200, damage=5, distance=2.4),
+                  style="slam", fight_length=1.8),
     "knight": dict(title="Dark Knight", skin="#3A3D4A", cloth="#23252E", trim="#B33A3A", weapon="sword",
-                   eyes="#FF3030", style="slash", fight_length=1.3, hit_moment=0.5, hp=5000, damage=4, distance=2.3),
+                   eyes="#FF3030", style="slash", fight_length=1.3),
     "ogre_chief": dict(title="Ogre Chief", skin="#B5553A", cloth="#3F2A5C", trim="#F2C230", weapon="club",
-                       horns="#FFF3D6", style="double", fight_length=1.3, hit_moment=0.5, hp=10000, damage=4,
-                       distance=2.2, crown=True),
+                       horns="#FFF3D6", style="double", fight_length=1.3, crown=True),
     "king": dict(title="Giant King", skin="#E0B48C", cloth="#6A1B9A", trim="#FFC928", weapon="hammer", crown=True,
-                 style="hammer", fight_length=2.0, hit_moment=0.55, hp=13000, damage=9, distance=2.6),
+                 style="hammer", fight_length=2.0),
 }
+
+
+def boss_hit_moment(key):
+    """The share of the fight clip at which the boss's blow lands, from its hand-edited record."""
+    with open(os.path.join(SOURCE, "bosses", "%s.json" % key)) as record:
+        return json.load(record)["_fightAnimHitMoment"]
 
 
 def boss_template(key, b):
@@ -431,7 +462,7 @@ def boss_clips(key, b):
         track("Hips/ArmR", rotation=keys(lambda t: (-30 + 30 * math.sin(TAU * t / L), 0, 12), L, 8)),
     ]))
     L = b["fight_length"]
-    hit = L * b["hit_moment"]  # the blow lands here
+    hit = L * boss_hit_moment(key)  # the blow lands here
     style = b["style"]
     if style in ("smash", "hammer"):
         both = style == "hammer"
@@ -492,17 +523,6 @@ def boss_clips(key, b):
         track("Hips/LegL", rotation=[[0, 0, 0, -4], [0.7, -20, 0, -10], [1.4, 0, 0, -12]]),
         track("Hips/LegR", rotation=[[0, 0, 0, 4], [0.7, 10, 0, 10], [1.4, 0, 0, 12]]),
     ]))
-    write("bosses/%s.json" % key, {
-        "_bossAnimationIdle": prefix + "idle.json",
-        "_bossAnimationRun": prefix + "run.json",
-        "_bossAnimationFight": prefix + "fight.json",
-        "_bossAnimationDeath": prefix + "death.json",
-        "_bossAnimationWin": prefix + "win.json",
-        "_fightAnimHitMoment": b["hit_moment"],
-        "_fightDistance": b["distance"],
-        "_damage": b["damage"],
-        "_hp": b["hp"],
-    })
 
 
 def write_bosses():
@@ -516,10 +536,11 @@ def write_bosses():
 def write_labels():
     write("templates/labels/men_count_label.json", node(
         "Men Count Label", comps=[{"type": "MenCountLabel"}],
-        children=[node("Bubble", comps=[{"type": "SpriteRenderer", "_color": "#E53935", "_size": [0.9, 0.56],
+        # Wide enough for three digits, the largest crowd; the number is outlined where it is drawn.
+        children=[node("Bubble", comps=[{"type": "SpriteRenderer", "_color": "#E53935", "_size": [1.1, 0.62],
                                          "_shape": "rounded"}]),
                   node("Count", pos=(0, 0, 0.02), comps=[{"type": "TextLabel3D", "_text": "0", "_color": "#FFFFFF",
-                                                          "_fontSize": 0.4, "_alignment": "center"}])]))
+                                                          "_fontSize": 0.44, "_alignment": "center"}])]))
     # The label root sits 2.5 m above the boss's feet; its number floats higher, over the head.
     write("templates/labels/boss_hp_label.json", node(
         "Boss Hp Label", comps=[{"type": "BossHpLabel"}],
@@ -557,170 +578,6 @@ def write_road():
         part("Pebble", "sphere", "#B0B2BA", (0.7, 0.45, 0.6), (0.9, 0.15, 0.4))]))
 
 
-# ---------------------------------------------------------------- gates, finish, switch zones
-
-def write_gate():
-    def leaf(name, x):
-        return node(name, pos=(x, 0, 0), children=[
-            node("Panel", pos=(0, 1.25, 0), comps=[{"type": "SpriteRenderer", "_color": "#27B6FF", "_size": [2.7, 2.3],
-                                                     "_shape": "rounded"}]),
-            node("Label", pos=(0, 1.35, -0.04), comps=[{"type": "TextLabel3D", "_text": "+0", "_color": "#FFFFFF",
-                                                        "_fontSize": 1.0, "_alignment": "center"}])])
-    post = lambda name, x: part(name, "cylinder", "#F4F4F4", (0.22, 2.7, 0.22), (x, 1.35, 0))
-    write("templates/gate.json", node(
-        "Gate", comps=[{"type": "Gates", "_startValues": [10, 5]}],
-        children=[leaf("LeftLeaf", -1.45), leaf("RightLeaf", 1.45),
-                  post("PostL", -2.95), post("PostM", 0), post("PostR", 2.95),
-                  part("TopBar", "box", "#F4F4F4", (6.1, 0.18, 0.22), (0, 2.7, 0))]))
-
-
-def write_finish():
-    squares = []
-    n = 12
-    w = 2 * ROAD_HALF / n
-    for row in range(2):
-        for col in range(n):
-            color = "#111111" if (row + col) % 2 == 0 else "#FFFFFF"
-            squares.append(part("Square%d_%d" % (row, col), "box", color, (w, 0.02, 0.5),
-                                (-ROAD_HALF + w * (col + 0.5), 0.012, 0.25 + 0.5 * row)))
-    write("templates/finish.json", node(
-        "Finish", comps=[{"type": "Finish"}],
-        children=[node("Checkers", children=squares),
-                  part("PostL", "cylinder", "#FFC928", (0.35, 4.2, 0.35), (-ROAD_HALF - 0.3, 2.1, 0.5)),
-                  part("PostR", "cylinder", "#FFC928", (0.35, 4.2, 0.35), (ROAD_HALF + 0.3, 2.1, 0.5)),
-                  part("BalloonL", "sphere", "#FF4FA3", (0.7, 0.85, 0.7), (-ROAD_HALF - 0.3, 4.6, 0.5)),
-                  part("BalloonR", "sphere", "#27B6FF", (0.7, 0.85, 0.7), (ROAD_HALF + 0.3, 4.6, 0.5)),
-                  part("Banner", "box", "#E84A4A", (2 * ROAD_HALF + 0.9, 0.9, 0.15), (0, 3.7, 0.5)),
-                  node("Text", pos=(0, 3.7, 0.38), comps=[{"type": "TextLabel3D", "_text": "FINISH", "_color": "#FFFFFF",
-                                                           "_fontSize": 0.7, "_alignment": "center"}])]))
-
-
-SWITCHES = {
-    # template key: character index (power = index + 1) and colour
-    "green": (1, "#2BBF4F"),
-    "purple": (2, "#9A4DFF"),
-    "gold": (3, "#F5B800"),
-}
-
-
-def write_switches():
-    for key, (index, color) in SWITCHES.items():
-        write("templates/switch_%s.json" % key, node(
-            "Switch Zone " + key.capitalize(),
-            comps=[{"type": "BoxCollider", "_isTrigger": True, "_center": [0, 1, 0], "_size": [2 * ROAD_HALF + 1, 2, 1.4]},
-                   {"type": "CharacterSwitchZone", "characterIndex": index, "gameData": GAME_DATA}],
-            children=[part("Pad", "box", color + "B0", (2 * ROAD_HALF, 0.04, 1.6), (0, 0.02, 0)),
-                      part("PostL", "cylinder", color, (0.25, 2.6, 0.25), (-ROAD_HALF + 0.1, 1.3, 0)),
-                      part("PostR", "cylinder", color, (0.25, 2.6, 0.25), (ROAD_HALF - 0.1, 1.3, 0)),
-                      part("Bar", "box", color, (2 * ROAD_HALF, 0.5, 0.16), (0, 2.6, 0)),
-                      node("Text", pos=(0, 2.6, -0.1), comps=[
-                          {"type": "TextLabel3D", "_text": "POWER x%d" % (index + 1), "_color": "#FFFFFF",
-                           "_fontSize": 0.42, "_alignment": "center"}]),
-                      part("Orb", "sphere", color, (0.5, 0.5, 0.5), (0, 3.2, 0))]))
-
-
-def write_enemy_crowd():
-    write("templates/enemy_crowd.json", node(
-        "Enemy Crowd",
-        comps=[{"type": "Crowd", "_startCount": 10, "spacingMultiplier": 1.0, "_enemyCharacterIndex": 0,
-                "_isPlayerCrowd": False}],
-        children=[part("Arena", "cylinder", "#E5393560", (1.0, 0.02, 1.0), (0, 0.014, 0), segments=32),
-                  nested("templates/labels/men_count_label.json", pos=(0, 1.8, 0))]))
-
-
-# ---------------------------------------------------------------- death obstacles
-
-def write_obstacles():
-    # Hammer: a pendulum across the road; its head kills only near the bottom of its arc, where it
-    # comes down to the men's height.
-    pivot_y, arm = 4.4, 3.85
-    L = 2.4
-    # The head passes the bottom at a quarter and three quarters of the swing: it kills only then.
-    write("clips/obstacles/hammer_swing.json", clip("HammerSwing", L, True, [
-        track("Pivot", rotation=keys(lambda t: (0, 0, 58 * math.cos(TAU * t / L)), L, 24))],
-        events=[{"time": 0.52, "operation": "StartKillProcess"}, {"time": 0.68, "operation": "EndKillProcess"},
-                {"time": 1.72, "operation": "StartKillProcess"}, {"time": 1.88, "operation": "EndKillProcess"}]))
-    write("templates/obstacles/hammer.json", node(
-        "Hammer",
-        comps=[{"type": "Animator", "_controller": CONTROLLER},
-               {"type": "DeathObstacle", "_zoneSize": [1.4, 2.0, 0.9], "_deathPoint": {"object": "Pivot/Head/DeathPoint"},
-                "_clip": "clips/obstacles/hammer_swing.json"}],
-        children=[part("PostL", "box", "#5D4037", (0.35, 4.7, 0.35), (-3.5, 2.35, 0)),
-                  part("PostR", "box", "#5D4037", (0.35, 4.7, 0.35), (3.5, 2.35, 0)),
-                  part("Beam", "box", "#6D4C41", (7.4, 0.35, 0.45), (0, 4.6, 0)),
-                  node("Pivot", pos=(0, pivot_y, 0), children=[
-                      part("Rod", "cylinder", "#9E9E9E", (0.14, arm, 0.14), (0, -arm / 2, 0)),
-                      node("Head", pos=(0, -arm, 0), children=[
-                          part("Block", "cylinder", "#D32F2F", (0.9, 1.5, 0.9), rot=(0, 0, 90)),
-                          part("CapL", "cylinder", "#424242", (0.95, 0.12, 0.95), (-0.72, 0, 0), rot=(0, 0, 90)),
-                          part("CapR", "cylinder", "#424242", (0.95, 0.12, 0.95), (0.72, 0, 0), rot=(0, 0, 90)),
-                          node("DeathPoint")])])]))
-
-    # Blade: a spinning saw that slides from one side of the road to the other along a rail.
-    L = 3.0
-    spin = [[L * i / 12, 0, 0, -120 * i] for i in range(13)]
-    write("clips/obstacles/blade_slide.json", clip("BladeSlide", L, True, [
-        track("Slider", position=keys(lambda t: (-2.5 * math.cos(TAU * t / L), 0.55, 0), L, 16)),
-        track("Slider/Spinner", rotation=spin)]))
-    write("templates/obstacles/blade.json", node(
-        "Blade",
-        comps=[{"type": "Animator", "_controller": CONTROLLER},
-               {"type": "DeathObstacle", "_zoneSize": [0.9, 1.6, 0.4], "_deathPoint": {"object": "Slider/DeathPoint"},
-                "_clip": "clips/obstacles/blade_slide.json"}],
-        children=[part("Rail", "box", "#37474F", (6.6, 0.12, 0.3), (0, 0.06, 0)),
-                  part("StopL", "box", "#FFC928", (0.3, 0.5, 0.4), (-3.3, 0.25, 0)),
-                  part("StopR", "box", "#FFC928", (0.3, 0.5, 0.4), (3.3, 0.25, 0)),
-                  node("Slider", pos=(0, 0.55, 0), children=[
-                      node("Spinner", children=[
-                          part("Disc", "cylinder", "#CFD8DC", (1.1, 0.06, 1.1), rot=(90, 0, 0), segments=24),
-                          part("Tooth0", "box", "#90A4AE", (0.16, 0.16, 0.05), (0, 0.58, 0), rot=(0, 0, 45)),
-                          part("Tooth1", "box", "#90A4AE", (0.16, 0.16, 0.05), (0.58, 0, 0), rot=(0, 0, 45)),
-                          part("Tooth2", "box", "#90A4AE", (0.16, 0.16, 0.05), (0, -0.58, 0), rot=(0, 0, 45)),
-                          part("Tooth3", "box", "#90A4AE", (0.16, 0.16, 0.05), (-0.58, 0, 0), rot=(0, 0, 45)),
-                          part("Hub", "cylinder", "#D32F2F", (0.3, 0.12, 0.3), rot=(90, 0, 0))]),
-                      node("DeathPoint")])]))
-
-    # Spinning bar: a long bar turning about a post in the middle of the road; each half of it has
-    # its own kill zone.
-    L = 6.0
-    write("clips/obstacles/bar_spin.json", clip("BarSpin", L, True, [
-        track("Rotor", rotation=[[0, 0, 0, 0], [L / 3, 0, 120, 0], [2 * L / 3, 0, 240, 0], [L, 0, 360, 0]])]))
-    obstacle = lambda point: {"type": "DeathObstacle", "_zoneSize": [0.9, 1.6, 0.9],
-                              "_deathPoint": {"object": "Rotor/" + point}, "_clip": "clips/obstacles/bar_spin.json"}
-    write("templates/obstacles/spinner.json", node(
-        "Spinning Bar",
-        comps=[{"type": "Animator", "_controller": CONTROLLER}, obstacle("EndA"), obstacle("EndB")],
-        children=[part("Base", "cylinder", "#37474F", (0.9, 0.3, 0.9), (0, 0.15, 0)),
-                  node("Rotor", pos=(0, 0.5, 0), children=[
-                      part("Hub", "cylinder", "#FFC928", (0.45, 0.55, 0.45)),
-                      part("BarA", "box", "#D32F2F", (2.7, 0.2, 0.2), (1.45, 0, 0)),
-                      part("BarB", "box", "#F4F4F4", (2.7, 0.2, 0.2), (-1.45, 0, 0)),
-                      part("TipA", "sphere", "#424242", (0.3, 0.3, 0.3), (2.8, 0, 0)),
-                      part("TipB", "sphere", "#424242", (0.3, 0.3, 0.3), (-2.8, 0, 0)),
-                      node("EndA", pos=(1.9, 0, 0)), node("EndB", pos=(-1.9, 0, 0))])]))
-
-    # Spikes: a plate across half the road whose spikes shoot up and sink back; the clip switches
-    # the kill process on and off with them.
-    L = 2.0
-    write("clips/obstacles/spikes_rise.json", clip("SpikesRise", L, True, [
-        track("Spikes", position=[[0, 0, -1.2, 0], [0.7, 0, -1.2, 0], [0.78, 0, 0, 0], [0.98, 0, 0, 0],
-                                  [1.18, 0, -1.2, 0], [2.0, 0, -1.2, 0]])],
-        events=[{"time": 0.77, "operation": "StartKillProcess"}, {"time": 0.97, "operation": "EndKillProcess"}]))
-    cones = []
-    for ix in range(6):
-        for iz in range(3):
-            cones.append(part("Spike%d_%d" % (ix, iz), "cone", "#B0BEC5", (0.26, 0.7, 0.26),
-                              (-1.2 + 0.48 * ix, 0.35, -0.5 + 0.5 * iz)))
-    write("templates/obstacles/spikes.json", node(
-        "Spikes",
-        comps=[{"type": "Animator", "_controller": CONTROLLER},
-               {"type": "DeathObstacle", "_zoneSize": [2.4, 1.4, 1.2], "_deathPoint": {"object": "Spikes/DeathPoint"},
-                "_clip": "clips/obstacles/spikes_rise.json"}],
-        children=[part("Plate", "box", "#455A64", (2.8, 0.04, 1.6), (0, 0.02, 0)),
-                  part("Warning", "box", "#FFC928", (2.9, 0.03, 0.12), (0, 0.02, -0.86)),
-                  node("Spikes", pos=(0, -1.2, 0), children=cones + [node("DeathPoint", pos=(0, 0.35, 0))])]))
-
-
 # ---------------------------------------------------------------- effects, sound, UI
 
 def write_effects():
@@ -735,97 +592,275 @@ def write_effects():
         "Sound Effect", comps=[{"type": "AudioSource", "_loop": False, "_volume": 0.8, "_playOnAwake": False}]))
 
 
+def ui_rect(size, anchor=None, stretch=False):
+    rect = {"type": "UIRect", "_size": list(size)}
+    if stretch:
+        rect["_stretch"] = True
+    if anchor is not None:
+        rect["_anchor"] = list(anchor)
+    return rect
+
+
+def ui_image(color, shape="rect", radius=None, blocks=True):
+    image = {"type": "UIImage", "_color": color, "_shape": shape}
+    if radius is not None:
+        image["_cornerRadius"] = radius
+    if not blocks:
+        image["_blocksPointer"] = False
+    return image
+
+
+def ui_text(text, size, color="#FFFFFF", align="center", auto_fit=False, max_lines=None, outline=None,
+            shadow=None, effect=None):
+    label = {"type": "UIText", "_text": text, "_fontSize": size, "_color": color, "_alignment": align}
+    if auto_fit:
+        label["_autoFit"] = True
+    if max_lines is not None:
+        label["_maxLines"] = max_lines
+    if outline is not None:
+        label["_outline"] = outline
+    if shadow is not None:
+        label["_shadow"] = list(shadow)
+    if effect is not None:
+        label["_effectColor"] = effect
+    return label
+
+
+# The message card fills the middle third of a 540 x 960 screen: its text in two lines at most above
+# one big pill-shaped button. The colour tags of the messages are yellow and magenta, so the card is
+# a deep blue that both read on.
+CARD = (480, 330)
+BUTTON = (300, 100)
+
+
 def write_ui():
     write("templates/ui/gameplay_ui.json", node(
         "Gameplay UI", comps=[{"type": "Canvas", "_sortOrder": 10}, {"type": "UIMessageController"}]))
     write("templates/ui/message_panel.json", node(
         "Message Panel",
-        comps=[{"type": "UIRect", "_size": [470, 520]},
-               {"type": "UIImage", "_color": "#FFFFFF", "_shape": "rounded"},
+        comps=[ui_rect(CARD), ui_image("#5B6CFF", "rounded", 44),
                {"type": "UIMessage", "_message": {"object": "Text"}, "_buttonMessage": {"object": "MessageButton/Caption"},
                 "_button": {"object": "MessageButton"}}],
-        children=[node("Inner", comps=[{"type": "UIRect", "_size": [-12, -12], "_stretch": True},
-                                       {"type": "UIImage", "_color": "#1E2247", "_shape": "rounded"}]),
-                  node("Text", pos=(0, 80, 0), comps=[{"type": "UIRect", "_size": [420, 260]},
-                                                     {"type": "UIText", "_text": "", "_fontSize": 42,
-                                                      "_color": "#FFFFFF", "_alignment": "center"}]),
-                  node("MessageButton", pos=(0, -160, 0),
-                       comps=[{"type": "UIRect", "_size": [300, 104]},
-                              {"type": "UIImage", "_color": "#2ECC71", "_shape": "rounded"},
-                              {"type": "UIButton", "_interactable": True}],
-                       children=[node("Caption", comps=[{"type": "UIRect", "_size": [0, 0], "_stretch": True},
-                                                        {"type": "UIText", "_text": "OK", "_fontSize": 46,
-                                                         "_color": "#FFFFFF", "_alignment": "center"}])])]))
+        children=[node("Inner", comps=[ui_rect((-14, -14), stretch=True), ui_image("#1C2150", "rounded", 37)]),
+                  node("Text", pos=(0, 62, 0), comps=[ui_rect((440, 150)),
+                                                     ui_text("", 44, auto_fit=True, max_lines=2, shadow=(0, -3),
+                                                             effect="#0A0C2480")]),
+                  node("ButtonLip", pos=(0, -101, 0), comps=[ui_rect(BUTTON), ui_image("#17964F", "rounded", 50,
+                                                                                        blocks=False)]),
+                  node("MessageButton", pos=(0, -95, 0),
+                       comps=[ui_rect(BUTTON), ui_image("#2ECC71", "rounded", 50), {"type": "UIButton", "_interactable": True}],
+                       children=[node("Caption", comps=[ui_rect((-24, -8), stretch=True),
+                                                        ui_text("OK", 46, auto_fit=True, shadow=(0, -3),
+                                                                effect="#0B5A2C99")])])]))
 
 
 def gem_counter():
-    # Top right of a 540 x 960 portrait screen.
+    # A pill in the top-right corner, clear of the notch: its top edge 52 px below the screen's.
     return node("Gem Counter Canvas", comps=[{"type": "Canvas", "_sortOrder": 5}], children=[
-        node("Gem Counter", pos=(150, 430, 0),
-             comps=[{"type": "UIRect", "_size": [200, 72]},
-                    {"type": "UIImage", "_color": "#1E224799", "_shape": "rounded", "_blocksPointer": False},
+        node("Gem Counter", pos=(-116, -84, 0),
+             comps=[ui_rect((196, 64), anchor=(1, 1)), ui_image("#1E224799", "rounded", 32, blocks=False),
                     {"type": "GemCounter"}],
-             children=[node("Gem", pos=(-62, 0, 0), rot=(0, 0, 45),
-                            comps=[{"type": "UIRect", "_size": [36, 36]},
-                                   {"type": "UIImage", "_color": "#F400FF", "_blocksPointer": False}]),
-                       node("Amount", pos=(22, 0, 0), comps=[{"type": "UIRect", "_size": [130, 60]},
-                                                            {"type": "UIText", "_text": "0", "_fontSize": 40,
-                                                             "_color": "#FFFFFF", "_alignment": "right"}])])])
+             children=[node("Gem", pos=(-66, 0, 0), rot=(0, 0, 45),
+                            comps=[ui_rect((34, 34)), ui_image("#F400FF", "rounded", 6, blocks=False)],
+                            children=[node("Shine", pos=(-5, 5, 0), comps=[ui_rect((12, 12)),
+                                                                           ui_image("#FFB8FF", "rounded", 3,
+                                                                                    blocks=False)])]),
+                       node("Amount", pos=(22, 0, 0), comps=[ui_rect((124, 56)),
+                                                            ui_text("0", 40, align="right", auto_fit=True,
+                                                                    outline=3, effect="#0A0C24CC")])])])
+
+
+# ---------------------------------------------------------------- the free-roam plaza
+
+FREEROAM_CONTROLLER = "animation/freeroam_controller.json"
+BARRIER_CONTROLLER = "animation/barrier_controller.json"
+SPARRING_CONTROLLER = "animation/sparring_controller.json"
+SPARRING_MAN = "templates/men/enemy_red_sparring.json"
+HERO_SCALE = 1.7
+
+
+def write_freeroam_animation():
+    # A jump: knees tucked, arms thrown up, a slight lean back.
+    L = 0.4
+    write("clips/man_jump.json", clip("ManJump", L, True, [
+        track("Hips", rotation=const((-6, 0, 0), L), position=const((0, HIP_Y, 0), L)),
+        track("Hips/Head", rotation=const((-10, 0, 0), L)),
+        track("Hips/LegL", rotation=keys(lambda t: (-50 - 6 * math.sin(TAU * t / L), 0, -4), L, 4)),
+        track("Hips/LegR", rotation=keys(lambda t: (-20 + 6 * math.sin(TAU * t / L), 0, 4), L, 4)),
+        track("Hips/ArmL", rotation=keys(lambda t: (-150, 0, -20 - 8 * math.sin(TAU * t / L)), L, 4)),
+        track("Hips/ArmR", rotation=keys(lambda t: (-150, 0, 20 + 8 * math.sin(TAU * t / L)), L, 4)),
+    ]))
+    # Walk and run share the run clip, the walk at a slower pace; the mover's smoothed axes and its
+    # walk-to-run blend pick the state.
+    still = [{"parameter": "Vert", "mode": "less", "threshold": 0.1},
+             {"parameter": "Vert", "mode": "greater", "threshold": -0.1},
+             {"parameter": "Hor", "mode": "less", "threshold": 0.1},
+             {"parameter": "Hor", "mode": "greater", "threshold": -0.1}]
+    moving = [[{"parameter": p, "mode": m, "threshold": t}] for p in ("Vert", "Hor")
+              for m, t in (("greater", 0.1), ("less", -0.1))]
+    landed = {"parameter": "IsJump", "mode": "ifNot"}
+    transitions = [{"from": "Any", "to": "Jump", "conditions": [{"parameter": "IsJump", "mode": "if"}],
+                    "canTransitionToSelf": False},
+                   {"from": "Jump", "to": "Idle", "conditions": [landed]}]
+    transitions += [{"from": "Idle", "to": "Walk", "conditions": c} for c in moving]
+    transitions += [{"from": "Walk", "to": "Run", "conditions": [{"parameter": "State", "mode": "greater",
+                                                                  "threshold": 0.5}]},
+                    {"from": "Run", "to": "Walk", "conditions": [{"parameter": "State", "mode": "less",
+                                                                  "threshold": 0.5}]},
+                    {"from": "Walk", "to": "Idle", "conditions": still},
+                    {"from": "Run", "to": "Idle", "conditions": still}]
+    write(FREEROAM_CONTROLLER, {
+        "parameters": [{"name": "Hor", "type": "float"}, {"name": "Vert", "type": "float"},
+                       {"name": "State", "type": "float"}, {"name": "IsJump", "type": "bool"}],
+        "states": [{"name": "Idle", "clip": "clips/man_idle.json"},
+                   {"name": "Walk", "clip": "clips/man_run.json", "speed": 0.55},
+                   {"name": "Run", "clip": "clips/man_run.json"},
+                   {"name": "Jump", "clip": "clips/man_jump.json"}],
+        "defaultState": "Idle",
+        "transitions": transitions,
+    })
+    # The sparring ring's men: the unit's one overridable state, and the ring's bools on top of it. The
+    # first man spars while "Fight" is set and cheers once someone has left the ring ("Walk").
+    write(SPARRING_CONTROLLER, {
+        "parameters": [{"name": "Play", "type": "trigger"}, {"name": "Fight", "type": "bool"},
+                       {"name": "Walk", "type": "bool"}],
+        "states": [{"name": "Action", "clip": "Action"}, {"name": "Spar", "clip": "clips/man_fight.json"},
+                   {"name": "Cheer", "clip": "clips/man_win.json"}],
+        "defaultState": "Action",
+        "transitions": [{"from": "Any", "to": "Action", "conditions": [{"parameter": "Play", "mode": "if"}],
+                         "canTransitionToSelf": False},
+                        {"from": "Action", "to": "Spar", "conditions": [{"parameter": "Fight", "mode": "if"}]},
+                        {"from": "Cheer", "to": "Spar", "conditions": [{"parameter": "Fight", "mode": "if"}]},
+                        {"from": "Spar", "to": "Cheer", "conditions": [{"parameter": "Fight", "mode": "ifNot"},
+                                                                      {"parameter": "Walk", "mode": "if"}]}],
+    })
+    write(SPARRING_MAN, nested("templates/men/enemy_red.json", name="Man Enemy Red Sparring",
+                               overrides=[{"type": "Animator", "_controller": SPARRING_CONTROLLER}]))
+    # The plaza's barrier: held down by the animator lock until the pressure plate forces "Open".
+    write("clips/barrier_closed.json", clip("BarrierClosed", 1.0, True, [
+        track("Arm", rotation=const((0, 0, 0), 1.0))]))
+    write("clips/barrier_open.json", clip("BarrierOpen", 1.2, False, [
+        track("Arm", rotation=keys(lambda t: (0, 0, 80 * (3 * (t / 1.2) ** 2 - 2 * (t / 1.2) ** 3)), 1.2, 6))]))
+    write(BARRIER_CONTROLLER, {
+        "parameters": [{"name": "Open", "type": "trigger"}, {"name": "Reset", "type": "trigger"}],
+        "states": [{"name": "Closed", "clip": "clips/barrier_closed.json"},
+                   {"name": "Open", "clip": "clips/barrier_open.json"}],
+        "defaultState": "Closed",
+        "transitions": [{"from": "Any", "to": "Open", "conditions": [{"parameter": "Open", "mode": "if"}],
+                         "canTransitionToSelf": False},
+                        {"from": "Any", "to": "Closed", "conditions": [{"parameter": "Reset", "mode": "if"}],
+                         "canTransitionToSelf": False}],
+    })
+
+
+def solid(name, color, size, pos, rot=None, shape="box"):
+    """A static block that the character stands on or bumps into."""
+    return node(name, pos=pos, rot=rot, comps=[mesh(shape, color, size),
+                                             {"type": "BoxCollider", "_size": list(size)}])
+
+
+def spinning_gem(name, pos, speed=90):
+    return nested(GEM_PROP, name=name, pos=pos,
+                  overrides=None if speed == 90 else [{"type": "RotationScript", "rotationSpeed": speed}])
+
+
+GEM_PROP = "templates/props/spinning_gem.json"
+
+
+def write_gem_prop():
+    # A gem that turns about its own up axis: for the plaza, and for the road or the reward message.
+    write(GEM_PROP, node("Spinning Gem", comps=[
+        mesh("gem", "#F400FF", (0.35, 0.5, 0.35)),
+        {"type": "RotationScript", "rotationAxis": 1, "rotationSpeed": 90}]))
+
+
+def freeroam_hero(pos):
+    # The hero's body is the blue man; the mover finds the animator on it. Capsule and speeds suit a
+    # man scaled up to about 1.5 m.
+    return node("Hero", pos=pos, comps=[
+        {"type": "CharacterController", "_center": [0, 0.78, 0], "_radius": 0.32, "_height": 1.56,
+         "_stepOffset": 0.35, "_skinWidth": 0.03},
+        {"type": "MovePlayerInput"},
+        {"type": "CharacterMover", "m_WalkSpeed": 1.8, "m_RunSpeed": 5.0, "m_RotateSpeed": 360, "m_Space": 1,
+         "m_JumpHeight": 3.6, "m_LookWeight": [1, 0.3, 0.7, 1]}],
+        children=[nested("templates/men/player_blue.json", name="Body", scale=HERO_SCALE,
+                         overrides=[{"type": "Animator", "_controller": FREEROAM_CONTROLLER}])])
+
+
+def write_freeroam_scene():
+    stone, light_stone, wood = "#C9D3DD", "#E3E9EF", "#B07A45"
+    objects = [
+        node("Sun", rot=(50, -30, 0), comps=[{"type": "Light", "_color": "#FFF4E0", "_intensity": 1.1}]),
+        # The camera comes before the hero, so that the hero's input reader finds it as the main camera.
+        node("Main Camera", pos=(0, 3, -12), comps=[
+            {"type": "Camera", "_isMain": True, "_fieldOfView": 60, "_near": 0.1, "_far": 300,
+             "_clearColor": "#8ED6FF"},
+            {"type": "ThirdPersonCamera", "m_SensitivityX": 0.1, "m_SensitivityY": 0.1, "m_Zoom": 0.6,
+             "m_MinAngle": 0, "m_MaxAngle": 50, "m_Offset": 1.5, "m_CameraSpeed": 90}]),
+        node("Grass", children=[part("Far", "box", "#5FAE55", (200, 0.2, 200), (0, -0.3, 0))]),
+        solid("Plaza", light_stone, (40, 0.2, 40), (0, -0.1, 0)),
+        node("Walls", children=[
+            solid("North Wall", stone, (40, 2, 0.6), (0, 1, 20)),
+            solid("South Wall", stone, (40, 2, 0.6), (0, 1, -20)),
+            solid("East Wall", stone, (0.6, 2, 40), (20, 1, 0)),
+            solid("West Wall", stone, (0.6, 2, 40), (-20, 1, 0)),
+            solid("Low Wall", stone, (6, 0.9, 0.4), (-8, 0.45, 8))]),
+        # Four steps of 0.25 m up to a terrace a metre high: each is within the character's step offset.
+        node("Steps", children=[solid("Step %d" % (i + 1), stone if i % 2 == 0 else light_stone,
+                                      (4, 0.25 * (i + 1), 1), (0, 0.125 * (i + 1), 6.5 + i)) for i in range(4)]
+             + [solid("Terrace", stone, (4, 1.0, 4), (0, 0.5, 12))]),
+        # A ledge too high to step on: it takes a jump.
+        solid("Ledge", "#9FB4C7", (3, 0.7, 4), (9.5, 0.35, -2.5)),
+        # A ramp of 20 degrees up to a high platform.
+        node("Ramp", children=[solid("Slope", "#A7C4A0", (3, 0.3, 6), (-9, 0.9, 2), rot=(-20, 0, 0)),
+                               solid("Platform", "#A7C4A0", (3, 2.07, 3), (-9, 1.035, 6.2))]),
+        node("Props", children=[
+            solid("Crate 1", wood, (1, 1, 1), (4, 0.5, 3)),
+            solid("Crate 2", wood, (1, 1, 1), (4.6, 0.5, 4.2), rot=(0, 25, 0)),
+            solid("Crate 3", wood, (0.8, 0.8, 0.8), (4.3, 1.4, 3.5), rot=(0, 10, 0)),
+            solid("Bench", wood, (2.2, 0.45, 0.6), (-4, 0.225, -6)),
+            nested("templates/props/tree.json", name="Tree 1", pos=(-15, 0, 15)),
+            nested("templates/props/tree.json", name="Tree 2", pos=(15, 0, 15)),
+            nested("templates/props/tree.json", name="Tree 3", pos=(15, 0, -15)),
+            nested("templates/props/rock.json", name="Rock", pos=(-15, 0, -14))]),
+        # A pulsing blob on a plinth: blend shape 0 inflates it.
+        node("Blob Plinth", pos=(6, 0, -10), children=[
+            solid("Plinth", stone, (1.4, 0.6, 1.4), (0, 0.3, 0)),
+            node("Prop_Blob", pos=(0, 1.1, 0), comps=[
+                {"type": "DeformableMeshRenderer", "_sharedMesh": "Prop_Blob", "_color": "#7CE0C3",
+                 "_blendShapeCount": 1},
+                {"type": "BlendShapeAnimator", "blendShapeIndex": 0, "maxBlendShapeValue": 100,
+                 "animationSpeed": 0.8}])]),
+        node("Gems", children=[spinning_gem("Gem %d" % (i + 1), (-1.5 + i, 1.6, 12)) for i in range(4)]
+             + [spinning_gem("Gem Ledge", (9.5, 1.4, -2.5), 120), spinning_gem("Gem Platform", (-9, 2.7, 6.2), 120)]),
+        # A sparring ring: a trigger zone around three standing men. Their crowd is inside from the start,
+        # so its first man spars; anyone leaving the ring makes him cheer.
+        node("Sparring Ring", pos=(-8, 0, -10), comps=[
+            {"type": "BoxCollider", "_isTrigger": True, "_size": [5, 2, 5], "_center": [0, 1, 0]},
+            {"type": "TriggerZone", "boolParameterName": "Fight", "walkBool": "Walk"}], children=[
+            part("Mat", "cylinder", "#E5393560", (5, 0.02, 5), (0, 0.012, 0), segments=32),
+            node("Sparring Crowd", comps=[  # facing the plaza
+                {"type": "Crowd", "_startCount": 3, "spacingMultiplier": 1, "_enemyCharacterIndex": 0,
+                 "_isPlayerCrowd": False},
+                {"type": "StandingCrowd", "_gameData": GAME_DATA, "_manPrefab": SPARRING_MAN}])]),
+        # The animator lock holds the barrier down until the hero steps on the plate in front of it.
+        node("Animator Lock", comps=[{"type": "AnimatorAutoDisabler", "initialDelay": 2}]),
+        node("Barrier", pos=(0, 0, -14), comps=[{"type": "Animator", "_controller": BARRIER_CONTROLLER}], children=[
+            part("Post", "box", "#555A66", (0.3, 1.2, 0.3), (-2, 0.6, 0)),
+            node("Arm", pos=(-2, 1.1, 0), children=[part("Bar", "box", "#E53935", (4, 0.15, 0.15), (2, 0, 0))])]),
+        node("Pressure Plate", pos=(0, 0, -11.5), comps=[
+            mesh("box", "#F5B800", (1.6, 0.05, 1.6)),
+            {"type": "BoxCollider", "_isTrigger": True, "_size": [1.6, 1, 1.6], "_center": [0, 0.5, 0]},
+            {"type": "AnimatorLockRelease", "triggerNames": ["Open"]}]),
+        freeroam_hero((0, 0, -6)),
+    ]
+    write("scenes/FreeRoam.json", {"objects": objects})
 
 
 # ---------------------------------------------------------------- game data and scene
 
-PLAYER_KEYS = ["player_blue", "player_green", "player_purple", "player_gold"]
-ENEMY_KEYS = ["enemy_red", "enemy_orange", "enemy_dark"]
-BLOOD = ["#E0262B", "#39D353", "#A24BFF", "#FFC21A"]
 CAMERA_GAME = [0, 7.5, -8.5]
 CAMERA_PITCH = 40
-
-
-def write_game_data(level_paths):
-    men = lambda keys_: ["templates/men/%s.json" % k for k in keys_]
-    write(GAME_DATA, {
-        "_bossData": "bosses/ogre.json",
-        "Pause": "PauseButton",
-        "EnemyPowerByIndex": [1, 2, 3, 4, 5, 6, 7, 8],
-        "_bloodColors": BLOOD,
-        "_manAnimation_Idle": "clips/man_idle.json",
-        "_characterPrefabs": men(PLAYER_KEYS),
-        "_manAnimation_Run": "clips/man_run.json",
-        "_manAnimation_Fight": "clips/man_fight.json",
-        "_manAnimation_Win": "clips/man_win.json",
-        "_enemyCharacterPrefabs": men(ENEMY_KEYS),
-        "_playerManPrefab": men(PLAYER_KEYS)[0],
-        "_enemyManPrefab": men(ENEMY_KEYS)[0],
-        "_menCountLabelPrefab": "templates/labels/men_count_label.json",
-        "_playerCrowdSpeed": 6.5,
-        "_manSpeed": 7.5,
-        "_manRotSpeed": 2.0,
-        "_killReward": 1,
-        "_levelPrefabs": level_paths,
-        "_cameraGameOffset": CAMERA_GAME,
-        "_cameraFightOffset": [0, 10, -10],
-        "_cameraSpeed": 4.0,
-        "_positiveColor": "#27B6FFC8",
-        "_negativeColor": "#FF3B3BC8",
-        "_fightDeathDist": 0.2,
-        "_metCrowdDist": 3.5,
-        "_manFightSpeedModifier": 0.4,
-        "_manHitMoment": 0.5,
-        "_killEffectPrefab": "templates/fx/kill_effect.json",
-        "_soundEffectPrefab": "templates/fx/sound_effect.json",
-        "_killFxColorRandomizer": 0.25,
-        "_fxLifeDuration": 1.4,
-        "_uiPrefab": "templates/ui/gameplay_ui.json",
-        "_oneButtonMessage": "templates/ui/message_panel.json",
-        "_showMessageDuration": 0.4,
-        "_levelStartSFX": "sounds/level_start.wav",
-        "_finishSFX": "sounds/finish.wav",
-        "_manDeathSFX": "sounds/man_death.wav",
-        "_fightStartSFX": "sounds/fight_start.wav",
-        "_gatesSFX": "sounds/gate.wav",
-        "_buttonSFX": "sounds/button.wav",
-    })
 
 
 def write_scene():
@@ -836,76 +871,14 @@ def write_scene():
                      "_clearColor": "#8ED6FF"}]),
         node("Ground", children=[part("Grass", "box", "#7BC86C", (160, 0.2, 700), (0, -0.12, 300)),
                                  part("Far", "box", "#5FAE55", (400, 0.2, 1200), (0, -0.3, 400))]),
+        {"template": "templates/audio_holder.json"},  # the music; made by make_menus.py
         node("GameCore", comps=[{"type": "GameCore", "_gameData": GAME_DATA}]),
+        {"template": "templates/ui/pause_ui.json"},  # the pause button and panel; made by make_menus.py
         gem_counter(),
     ]})
 
 
-# ---------------------------------------------------------------- levels
-
-from level_plan import LEVELS, plan_level  # noqa: E402  (the level tables live beside this tool)
-
-
-def enemy_arena_scale(count):
-    # The crowd stands on its formation slots: about 0.6 m per ring, with 6 more men in each ring.
-    rings, total = 0, 1
-    while total < count:
-        rings += 1
-        total += 6 * rings
-    d = 2 * (0.6 * rings + 0.5)
-    return [d, 1, d]
-
-
-def level_template(index, spec):
-    length = spec["length"]
-    scenery = []
-    tiles = int(math.ceil((length + 30) / TILE)) + 1
-    for i in range(tiles):
-        z = -10 + i * TILE
-        scenery.append(nested("templates/road/road_tile_%s.json" % ("a" if i % 2 == 0 else "b"), pos=(0, 0, z)))
-    scenery.append(nested("templates/road/start_line.json", pos=(0, 0, 0)))
-    for i, z in enumerate(range(0, int(length) + 20, 14)):
-        side = -1 if i % 2 == 0 else 1
-        prop = "tree" if i % 3 != 2 else "rock"
-        scenery.append(nested("templates/props/%s.json" % prop, pos=(side * (9.5 + (i * 7) % 5), 0, z + 3)))
-        scenery.append(nested("templates/props/tree.json", pos=(-side * (11 + (i * 5) % 4), 0, z + 9)))
-    children = [node("Scenery", children=scenery)]
-    gate_no = crowd_no = obstacle_no = switch_no = 0
-    for item in spec["road"]:
-        kind, z = item[0], item[1]
-        if kind == "gate":
-            gate_no += 1
-            children.append(nested("templates/gate.json", name="Gate %d" % gate_no, pos=(0, 0, z),
-                                   overrides=[{"type": "Gates", "_startValues": [item[2], item[3]]}]))
-        elif kind == "enemy":
-            crowd_no += 1
-            count, character = item[2], item[3]
-            x = item[4] if len(item) > 4 else 0
-            children.append(nested("templates/enemy_crowd.json", name="Enemy Crowd %d" % crowd_no, pos=(x, 0, z),
-                                   overrides=[{"type": "Crowd", "_startCount": count, "_enemyCharacterIndex": character},
-                                              {"path": "Arena", "scale": enemy_arena_scale(count)}]))
-        elif kind == "trap":
-            obstacle_no += 1
-            trap = item[2]
-            x = item[3] if len(item) > 3 else 0
-            children.append(nested("templates/obstacles/%s.json" % trap, name="%s %d" % (trap.capitalize(), obstacle_no),
-                                   pos=(x, 0, z)))
-        elif kind == "switch":
-            switch_no += 1
-            children.append(nested("templates/switch_%s.json" % item[2], name="Switch Zone %d" % switch_no,
-                                   pos=(0, 0, z)))
-        elif kind == "boss":
-            key = item[2]
-            children.append(nested("templates/bosses/%s.json" % key, name="Boss", pos=(0, 0, z), rot=(0, 180, 0)))
-            children.append(part("Arena", "cylinder", "#5E35B1", (8, 0.03, 8), (0, 0.016, z - 1), segments=40))
-        elif kind == "finish":
-            children.append(nested("templates/finish.json", name="Finish", pos=(0, 0, z)))
-        else:
-            raise ValueError(kind)
-    return node("Level %02d %s" % (index + 1, spec["title"]), comps=[{"type": "Level"}], children=children)
-
-
-def main():
+def write_all():
     write_controller()
     for key, look in CHARACTERS.items():
         man_template(key, look)
@@ -913,26 +886,39 @@ def main():
     write_bosses()
     write_labels()
     write_road()
-    write_gate()
-    write_finish()
-    write_switches()
-    write_enemy_crowd()
-    write_obstacles()
     write_effects()
     write_ui()
-    paths = []
-    for i, spec in enumerate(LEVELS):
-        path = "levels/level_%02d.json" % (i + 1)
-        write(path, level_template(i, spec))
-        paths.append(path)
-    write_game_data(paths)
     write_scene()
+    write_freeroam_animation()
+    write_gem_prop()
+    write_freeroam_scene()
+
+
+def check():
+    """Writes everything into a temporary folder and names each file of assets/ that differs."""
+    global ROOT
+    with tempfile.TemporaryDirectory(prefix="throngway-content-") as out:
+        ROOT = out
+        write_all()
+        stale = [path for path in WRITTEN
+                 if not os.path.exists(os.path.join(SOURCE, path))
+                 or not filecmp.cmp(os.path.join(out, path), os.path.join(SOURCE, path), shallow=False)]
+    for path in stale:
+        print("assets/%s differs from what tools/make_content.py writes" % path)
+    if stale:
+        print("run python3 tools/make_content.py and commit the result, or edit the script to match")
+        return 1
+    print("all %d generated files match tools/make_content.py" % len(WRITTEN))
+    return 0
+
+
+def main():
+    if "--check" in sys.argv[1:]:
+        return check()
+    write_all()
     print("wrote %d files" % len(WRITTEN))
-    if "--plan" in sys.argv:
-        for i, spec in enumerate(LEVELS):
-            print("L%02d %-22s %s" % (i + 1, spec["title"], plan_level(spec, BOSSES)))
+    return 0
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    main()
+    sys.exit(main())

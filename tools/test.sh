@@ -1,7 +1,20 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Throngway and runs every test.
+# Sets up a fresh machine, then builds and tests Throngway twice, warnings as errors both times:
+#   - with GCC, RelWithDebInfo, into build/ (or $THRONGWAY_BUILD_DIR);
+#   - with Clang and the address and undefined-behaviour sanitizers, into build-asan/ (or
+#     $THRONGWAY_ASAN_BUILD_DIR), without the benchmarks.
+# THRONGWAY_SKIP_SANITIZED=1 leaves out the second build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh
+
+echo "test: GCC, RelWithDebInfo"
+CXX=g++ bash tools/build.sh -DTHRONGWAY_WERROR=ON
 ctest --test-dir "${THRONGWAY_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
+
+if [ "${THRONGWAY_SKIP_SANITIZED:-0}" != "1" ]; then
+  echo "test: Clang, address and undefined-behaviour sanitizers"
+  CXX=clang++ THRONGWAY_BUILD_DIR="${THRONGWAY_ASAN_BUILD_DIR:-build-asan}" bash tools/build.sh \
+    -DTHRONGWAY_WERROR=ON -DTHRONGWAY_SANITIZE=ON -DTHRONGWAY_BENCH=OFF
+  ctest --test-dir "${THRONGWAY_ASAN_BUILD_DIR:-build-asan}" --output-on-failure --parallel "$(nproc)"
+fi

@@ -1,10 +1,10 @@
 #include "app/AutoplayBot.h"
 
+#include "core/GameEvents.h"
 #include "crowd/Crowd.h"
 #include "crowd/PlayerCrowdMover.h"
 #include "level/Gates.h"
 #include "level/Level.h"
-#include "level/LevelLoader.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -29,18 +29,36 @@ constexpr float ROAD_WIDTH = 4.0f;
 
 }  // namespace
 
+AutoplayBot::AutoplayBot() {
+    GameEvents::OnLevelLoad.Subscribe(this, &AutoplayBot::OnLevelLoad);
+}
+
+AutoplayBot::~AutoplayBot() {
+    GameEvents::OnLevelLoad.Unsubscribe(this, &AutoplayBot::OnLevelLoad);
+}
+
+void AutoplayBot::OnLevelLoad(Level& level) {
+    _level = &level;
+    // Once per level, not per frame: the mover lives on the game core, beside the level loader.
+    _mover = level.GetSceneObject().GetScene()->FindFirst<PlayerCrowdMover>();
+}
+
 void AutoplayBot::PollInput(Input& input) {
+    if (_menu.Drive(input)) {
+        return;
+    }
     TapRisenMessage(input);
     Steer(input);
 }
 
 void AutoplayBot::TapRisenMessage(Input& input) {
-    Scene& scene = Engine::Current().ActiveScene();
+    const Scene& scene = Engine::Current().ActiveScene();
     UIButton* button = nullptr;
     UIMessage* shown = nullptr;
-    for (UIMessage* message : scene.FindAll<UIMessage>()) {
+    for (UIMessage* message : UIMessage::Shown()) {
         if (UIButton* candidate = message->Button();
-            candidate != nullptr && candidate->GetSceneObject().ActiveInHierarchy() && candidate->Interactable()) {
+            candidate != nullptr && message->GetSceneObject().GetScene() == &scene &&
+            candidate->GetSceneObject().ActiveInHierarchy() && candidate->Interactable()) {
             button = candidate;
             shown = message;
             break;
@@ -90,10 +108,14 @@ void AutoplayBot::Press(Input& input, const Vec2& position) {
 }
 
 void AutoplayBot::Steer(Input& input) {
-    Scene& scene = Engine::Current().ActiveScene();
-    const LevelLoader* loader = scene.FindFirst<LevelLoader>();
-    const PlayerCrowdMover* mover = scene.FindFirst<PlayerCrowdMover>();
-    const Level* level = loader != nullptr ? loader->CurrentLevel() : nullptr;
+    const Level* level = _level.Get();
+    const PlayerCrowdMover* mover = _mover.Get();
+    if (level != nullptr && level->GetSceneObject().IsDestroyRequested()) {
+        level = nullptr;  // its loader has let it go
+    }
+    if (mover != nullptr && !mover->GetSceneObject().ActiveInHierarchy()) {
+        mover = nullptr;
+    }
     if (level == nullptr || mover == nullptr || mover->IsStopped() || !_messageSeen.empty()) {
         if (_fingerDown) {
             input.ReleasePointer(0, _finger);

@@ -1,6 +1,8 @@
 #pragma once
 // The game's command line.
 
+#include "platform/log/LogFilter.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,9 +13,10 @@ namespace tw {
 /// Everything the command line can ask for.
 struct Options {
     bool headless = false;
-    std::string scene;       // empty: the splash scene
-    std::string prefs;       // empty: the store in the user's data folder
-    std::uint32_t seed = 12345;
+    std::string scene;  // empty: the splash scene
+    std::string prefs;  // empty: the store in the user's data folder
+    std::uint32_t seed = 0;
+    bool seedDrawn = false;  // no --seed: a fresh one was drawn for this run
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     float dt = 1.0f / 60.0f;  // the fixed frame time of a headless run
@@ -22,7 +25,14 @@ struct Options {
     std::string record;
     std::string dataDir;
     std::string screenshot;
+    std::optional<LogFilter> logFilter;  // none: the terminal shows every line
+    std::string logFile;
 };
+
+/// Where the progress store lives when --prefs does not say, in the words of --help.
+inline constexpr const char* DEFAULT_STORE_TEXT =
+    "store.db in the user's data folder: $XDG_DATA_HOME/Throngway/Throngway/, usually "
+    "~/.local/share/Throngway/Throngway/";
 
 /// The outcome of reading the command line: options to run with, or an exit code and the text
 /// to print (the help, or one line saying what is wrong).
@@ -32,6 +42,7 @@ struct ParsedCommandLine {
     std::string message;
 };
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments, const std::string& defaultDataDir);
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                                   const std::string& defaultDataDir);
 
 }  // namespace tw

@@ -9,6 +9,7 @@
 namespace tw {
 
 class Engine;
+class RunReport;
 
 /// Builds the engine that the command line asks for. Construction reports what went wrong (a bad
 /// input script, a missing or bad scene) through Error(); a session with an error is not run.
@@ -24,11 +25,14 @@ public:
     void RunHeadless();
 
 private:
+    bool StartInputBindings();
     bool StartInput();
     bool LoadFirstScene();
+    bool CheckPlayable();
 
     Options _options;
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<RunReport> _report;
     std::string _error;
 };
 

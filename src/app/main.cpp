@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/levels/LevelsCommand.h"
 #include "platform/log/Log.h"
 
 #include <cstdio>
@@ -12,12 +13,22 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "levels") {
+        return tw::RunLevelsCommand({arguments.begin() + 1, arguments.end()}, THRONGWAY_DEFAULT_DATA_DIR);
+    }
     const tw::ParsedCommandLine parsed = tw::ParseCommandLine(arguments, THRONGWAY_DEFAULT_DATA_DIR);
     if (!parsed.options) {
         std::fputs((parsed.message + "\n").c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
     const tw::Options& options = *parsed.options;
+    if (options.logFilter) {
+        tw::Log::SetConsoleFilter(*options.logFilter);
+    }
+    if (std::string error; !options.logFile.empty() && !tw::Log::SetFile(options.logFile, error)) {
+        std::fputs(("throngway: " + error + "\n").c_str(), stderr);
+        return 2;
+    }
     if (!options.headless) {
         std::fputs("throngway: this build plays headless only for now; run it with --headless\n", stderr);
         return 2;

@@ -15,8 +15,11 @@ void BossData::Reflect(TypeRegistry& registry) {
         .Field("_fightAnimHitMoment", &BossData::_fightAnimHitMoment)
         .Range(0.1, 1.0)
         .Field("_fightDistance", &BossData::_fightDistance)
+        .Min(0.0)
         .Field("_damage", &BossData::_damage)
-        .Field("_hp", &BossData::_hp);
+        .Min(0)
+        .Field("_hp", &BossData::_hp)
+        .Min(0);
 }
 
 }  // namespace tw

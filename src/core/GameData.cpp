@@ -12,6 +12,11 @@
 #include "presentation/UIMessage.h"
 
 namespace tw {
+namespace {
+
+constexpr double MOST_SPEED = 1000.0;
+
+}  // namespace
 
 void GameData::Reflect(TypeRegistry& registry) {
     registry.AddRecord<GameData>("GameData")
@@ -28,18 +33,20 @@ void GameData::Reflect(TypeRegistry& registry) {
         .Field("_playerManPrefab", &GameData::_playerManPrefab)
         .Field("_enemyManPrefab", &GameData::_enemyManPrefab)
         .Field("_menCountLabelPrefab", &GameData::_menCountLabelPrefab)
+        // Speeds above MOST_SPEED cross a whole level in one frame: no designer means them.
         .Field("_playerCrowdSpeed", &GameData::_playerCrowdSpeed)
-        .Min(0.1)
+        .Range(0.1, MOST_SPEED)
         .Field("_manSpeed", &GameData::_manSpeed)
-        .Min(0.1)
+        .Range(0.1, MOST_SPEED)
         .Field("_manRotSpeed", &GameData::_manRotSpeed)
-        .Min(0.1)
+        .Range(0.1, MOST_SPEED)
         .Field("_killReward", &GameData::_killReward)
         .Min(0)
         .Field("_levelPrefabs", &GameData::_levelPrefabs)
         .Field("_cameraGameOffset", &GameData::_cameraGameOffset)
         .Field("_cameraFightOffset", &GameData::_cameraFightOffset)
         .Field("_cameraSpeed", &GameData::_cameraSpeed)
+        .Range(0.0, MOST_SPEED)
         .Field("_positiveColor", &GameData::_positiveColor)
         .Field("_negativeColor", &GameData::_negativeColor)
         .Field("_fightDeathDist", &GameData::_fightDeathDist)
@@ -55,6 +62,7 @@ void GameData::Reflect(TypeRegistry& registry) {
         .Field("_killFxColorRandomizer", &GameData::_killFxColorRandomizer)
         .Range(0.0, 1.0)
         .Field("_fxLifeDuration", &GameData::_fxLifeDuration)
+        .Min(0.0)
         .Field("_uiPrefab", &GameData::_uiPrefab)
         .Field("_oneButtonMessage", &GameData::_oneButtonMessage)
         .Field("_showMessageDuration", &GameData::_showMessageDuration)

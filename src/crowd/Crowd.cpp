@@ -110,13 +110,23 @@ int Crowd::RoomLeft(int wanted) const {
     return std::clamp(wanted, 0, std::max(room, 0));
 }
 
+bool Crowd::PrefabHasCanvas() {
+    // Looked up once per template, not once per man spawned: most men carry no interface at all.
+    const SceneObject* root = _playerManPrefabObject.Root();
+    if (root != _canvasCheckedFor) {
+        _canvasCheckedFor = root;
+        _prefabHasCanvas = root != nullptr && root->GetBehaviourInChildren<Canvas>(true) != nullptr;
+    }
+    return _prefabHasCanvas;
+}
+
 Man* Crowd::SpawnOne(const Vec3& worldPosition, bool removeUserInterfaces) {
     Man* man = Instantiate(_playerManPrefabObject, worldPosition, Math::Identity(), &GetSceneObject());
     if (man == nullptr) {
         return nullptr;
     }
     SceneObject& object = man->GetSceneObject();
-    if (removeUserInterfaces) {
+    if (removeUserInterfaces && PrefabHasCanvas()) {
         for (Canvas* canvas : object.GetBehavioursInChildren<Canvas>(true)) {
             object.GetScene()->Destroy(canvas->GetSceneObject());
         }

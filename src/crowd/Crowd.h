@@ -84,12 +84,15 @@ protected:
 
 private:
     Man* SpawnOne(const Vec3& worldPosition, bool removeUserInterfaces);
+    bool PrefabHasCanvas();
     void KillMan(Man* deadMan, bool updateUI);
     void UpdateMenLabel();
     int RoomLeft(int wanted) const;
 
     int _startCount = 1;
     TemplateRef<Man> _playerManPrefabObject;
+    const SceneObject* _canvasCheckedFor = nullptr;  // the template PrefabHasCanvas last looked at
+    bool _prefabHasCanvas = false;
     BaseUnit::ClipArray _animations;
     float _manHitDelay = 0.0f;
     int _enemyCharacterIndex = 0;

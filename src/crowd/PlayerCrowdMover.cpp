@@ -13,9 +13,6 @@
 #include <cmath>
 
 namespace tw {
-namespace {
-constexpr float ROAD_HALF_WIDTH = 2.8f;
-}
 
 Crowd* PlayerCrowdMover::PlayerCrowd() const { return _playerCrowd.Get(); }
 

@@ -16,6 +16,9 @@ class Level;
 /// after the leash. The crowd's own object never moves.
 class PlayerCrowdMover final : public Behaviour {
 public:
+    /// The road is centred on x = 0; the leash never leaves it.
+    static constexpr float ROAD_HALF_WIDTH = 2.8f;
+
     void Initialize(float crowdSpeed, float manSpeed, float manRotSpeed, const GameData& gameData);
     void DeInitialize();
 

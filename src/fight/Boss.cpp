@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tw {
 
@@ -76,7 +77,9 @@ void Boss::RefreshLabel() {
 }
 
 int Boss::ApplyDamage(int amount) {
-    _currentHp = std::max(_currentHp - amount, 0);
+    // Wide arithmetic: any designer's hit points and damage stay defined.
+    const long long left = static_cast<long long>(_currentHp) - amount;
+    _currentHp = static_cast<int>(std::clamp<long long>(left, 0, std::numeric_limits<int>::max()));
     RefreshLabel();
     return _currentHp;
 }

@@ -29,6 +29,8 @@ public:
     int Damage() const;
     float FightDistance() const;
     BossHpLabel* HpLabel() const;
+    const AssetRef<BossData>& Data() const { return _bossData; }
+    const TemplateRef<BossHpLabel>& HpLabelPrefab() const { return _bossHpLabelPrefab; }
 
 protected:
     void OnDestroy() override;

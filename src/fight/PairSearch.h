@@ -18,9 +18,9 @@ public:
     /// `killDistance` is compared with squared distances, all three axes.
     int CountPairs(std::span<const Vec3> players, std::span<const Vec3> enemies, float killDistance);
 
-private:
     static constexpr int MAX_CELLS_PER_SIDE = 64;
 
+private:
     std::vector<int> _cellStart;
     std::vector<Vec3> _sortedEnemies;  // the enemies in cell order, for a cache-friendly scan
 };

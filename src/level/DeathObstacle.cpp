@@ -31,6 +31,9 @@ void DeathObstacle::Initialize(Crowd* playerCrowd) {
         return;
     }
     Animator* animator = _animator.Get();
+    if (animator != nullptr) {
+        animator->SetPoseReadByRules(true);  // the kill zone rides on the animated bones
+    }
     if (_animOverrideCtrl != nullptr || !_clip || animator == nullptr) {
         return;
     }

@@ -33,6 +33,7 @@ public:
     bool IsKillingActive() const { return _isKillingActive; }
     const Vec3& ZoneSize() const { return _zoneSize; }
     SceneObject* DeathPoint() const { return _deathPoint.Get(); }
+    const AssetRef<AnimationClip>& Clip() const { return _clip; }
     bool CheckPosInDeathArea(const Vec3& pos) const;
 
 private:

@@ -13,6 +13,9 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace tw {
 
 void Finish::Reflect(TypeRegistry& registry) { registry.AddBehaviour<Finish>("Finish"); }
@@ -76,7 +79,10 @@ void Level::Initialize(int lvlNum, const GameData& gameData) {
     playerCrowd->Initialize(gameData.PlayerManPrefab(), hitDelay, clips, gameData.MenCountLabelPrefab(), nullptr);
     for (Crowd* enemy : EnemyCrowds()) {
         enemy->InitializeEnemyCharacter(gameData);
-        _lvlReward += enemy->MenStartCount() * gameData.KillReward();
+        // Summed wide and kept within an int: a designer's reward can be any whole number.
+        const long long reward = static_cast<long long>(_lvlReward) +
+                                 static_cast<long long>(enemy->MenStartCount()) * gameData.KillReward();
+        _lvlReward = static_cast<int>(std::clamp<long long>(reward, 0, std::numeric_limits<int>::max()));
         FaceCrowdTowardsPlayer(*enemy, *playerCrowd);
     }
     for (const Ref<Gates>& gate : _gates) {

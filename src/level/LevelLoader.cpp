@@ -11,6 +11,7 @@
 #include "platform/store/PersistentStore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tw {
 
@@ -63,7 +64,7 @@ void LevelLoader::LoadLevel() {
 void LevelLoader::LoadNextLevel(int /*reward*/) {
     PersistentStore& store = Engine::Current().Store();
     const int selection = store.GetInt(StoreKeys::SELECT_LEVEL);
-    store.SetInt(StoreKeys::SELECT_LEVEL, selection == LAST_SELECTION ? 0 : selection + 1);
+    store.SetInt(StoreKeys::SELECT_LEVEL, selection == LAST_SELECTION || selection == std::numeric_limits<int>::max() ? 0 : selection + 1);
     LoadLevel();
 }
 

@@ -5,7 +5,17 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 
+#include <algorithm>
+
 namespace tw {
+namespace {
+
+std::vector<UIMessage*>& ShownPanels() {
+    static std::vector<UIMessage*> shown;
+    return shown;
+}
+
+}  // namespace
 
 void UIMessage::Reflect(TypeRegistry& registry) {
     registry.AddBehaviour<UIMessage>("UIMessage")
@@ -47,6 +57,18 @@ UIText* UIMessage::ButtonText() const {
 }
 UIButton* UIMessage::Button() const {
     return _button.Get();
+}
+
+const std::vector<UIMessage*>& UIMessage::Shown() {
+    return ShownPanels();
+}
+
+void UIMessage::OnEnable() {
+    ShownPanels().push_back(this);
+}
+
+void UIMessage::OnDisable() {
+    std::erase(ShownPanels(), this);
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tw {
 
@@ -27,6 +28,14 @@ public:
     UIText* MessageText() const;
     UIText* ButtonText() const;
     UIButton* Button() const;
+
+    /// The panels that are up now (active in their scene), in the order they came up, so that a
+    /// reader of messages (the autoplay bot) never has to search a scene for them.
+    static const std::vector<UIMessage*>& Shown();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Ref<UIText> _message;

@@ -16,6 +16,7 @@
 #include "presentation/UIMessage.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tw {
 namespace {
@@ -32,7 +33,7 @@ const char* const REWARD_BUTTON = "NEXT LEVEL";
 const char* const REPLAY_TEXT = "<#F400FF>OOPS!</color>\nTry again!";
 const char* const REPLAY_BUTTON = "REPLAY";
 
-std::string StartText(int levelNumber) {
+std::string StartText(long long levelNumber) {
     return "<#FFF700>LEVEL " + std::to_string(levelNumber) + "</color>\n\nTap the button to start!";
 }
 
@@ -127,13 +128,14 @@ void UIMessageController::ShowTutorialMessage() {
 }
 
 void UIMessageController::ShowStartMessage() {
-    ShowOneButtonMessage(StartText(Store().GetInt(StoreKeys::SELECT_LEVEL) + 1), START_BUTTON,
-                         &GameEvents::LevelStartClick);
+    ShowOneButtonMessage(StartText(static_cast<long long>(Store().GetInt(StoreKeys::SELECT_LEVEL)) + 1),
+                         START_BUTTON, &GameEvents::LevelStartClick);
 }
 
 void UIMessageController::UnlockNextLevel() {
     const int unlocked = Store().GetInt(StoreKeys::UNLOCKED_LEVELS);
-    if (unlocked == Store().GetInt(StoreKeys::SELECT_LEVEL)) {
+    // A stored count already at the largest number stays there rather than wrapping round.
+    if (unlocked == Store().GetInt(StoreKeys::SELECT_LEVEL) && unlocked < std::numeric_limits<int>::max()) {
         Store().SetInt(StoreKeys::UNLOCKED_LEVELS, unlocked + 1);
     }
 }
@@ -141,7 +143,11 @@ void UIMessageController::UnlockNextLevel() {
 UIImage* UIMessageController::CreateCurtains() {
     SceneObject& object = GetSceneObject().GetScene()->CreateObject(CURTAINS_NAME, &GetSceneObject());
     object.SetLocalPosition(Vec3(0.0f));
-    object.AddBehaviour<UIRect>()->SetSize(Screen::Size());
+    // Stretched over the whole canvas rather than sized once in pixels: the layout is scaled from its
+    // reference size, and the window may be resized, and either would leave part of the screen bare.
+    UIRect* rect = object.AddBehaviour<UIRect>();
+    rect->SetSize(Vec2(0.0f));
+    rect->SetStretch(true);
     UIImage* curtains = object.AddBehaviour<UIImage>();
     curtains->SetColor(CURTAINS_COLOR);
     return curtains;

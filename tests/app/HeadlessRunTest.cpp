@@ -16,6 +16,7 @@
 #include "presentation/UIMessage.h"
 #include "presentation/UIMessageController.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -148,6 +149,10 @@ TEST(HeadlessRunTest, AWipedOutCrowdGetsOneReplayMessageAndReplayingReloadsTheSa
         EXPECT_EQ(LinesContaining(log, "Catalysed"),
                   (std::vector<std::string>{"Gate A Catalysed: Value = 9", "Gate B Catalysed: Value = -30"}));
         EXPECT_EQ(log.Count("Interstitial advert requested"), 1u);
+        // One line for the lost level, though the loss is raised more than once.
+        const std::vector<std::string> lost = LinesContaining(log, " lost: ");
+        ASSERT_EQ(lost.size(), 1u);
+        EXPECT_EQ(lost[0].rfind("Level 3 lost: 0 men left, +0 gems, ", 0), 0u) << lost[0];
 
         // The replay: the same template again, a new instance, the selection untouched.
         ASSERT_EQ(spy.levels, (std::vector<std::string>{"Traps Level", "Traps Level"}));
@@ -196,6 +201,26 @@ TEST(HeadlessRunTest, TheBotPassesLevelsAndTheNextSessionGoesOnFromTheStore) {
                                             "Gate A Catalysed: Value = 30", "Gate A Catalysed: Value = 9",
                                             "Gate B Catalysed: Value = 2"}));
         EXPECT_EQ(log.Count("Interstitial advert requested"), 0u) << "the bot never loses here";
+        // The run's story: a line per level won, the fight level with its gems, and a summary.
+        // The last level won may still wait for its reward to be collected when the run stops.
+        std::vector<std::string> won;
+        for (const std::string& line : LinesContaining(log, " won: ")) {
+            if (line.starts_with("Level ")) {
+                won.push_back(line);
+            }
+        }
+        ASSERT_GE(won.size(), static_cast<std::size_t>(selection));
+        ASSERT_LE(won.size(), static_cast<std::size_t>(selection) + 1);
+        EXPECT_EQ(won[0].rfind("Level 1 won: ", 0), 0u) << won[0];
+        EXPECT_EQ(std::count_if(won.begin(), won.end(),
+                                [](const std::string& line) { return line.find("+10 gems") != std::string::npos; }),
+                  1);
+        EXPECT_EQ(log.Count("Fight begins: "), 1u);
+        EXPECT_EQ(log.Count("Fight won: "), 1u);
+        const std::vector<std::string> summary = LinesContaining(log, "Run over: ");
+        ASSERT_EQ(summary.size(), 1u);
+        EXPECT_EQ(summary[0], "Run over: " + std::to_string(won.size()) + " levels played, " +
+                                  std::to_string(won.size()) + " won, 0 lost, +10 gems, 75.0 s of game time");
         EXPECT_EQ(log.Count(LogLevel::Error), 0u);
         EXPECT_EQ(session.GetEngine().ActiveScene().FindFirst<GemCounter>()->CurrentGemAmount(), gems);
     }

@@ -11,6 +11,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace tw {
 namespace {
@@ -70,33 +72,95 @@ TEST(GameDataTest, ValuesOutsideTheirRangeAreClampedWithAWarningNamingTheField) 
         double value;
         std::function<double(const GameData&)> read;
         double expected;
+        bool warns;
     } cases[] = {
-        {"_playerCrowdSpeed", 0.0, [](const GameData& d) { return d.PlayerCrowdSpeed(); }, 0.1f},
-        {"_manSpeed", -3.0, [](const GameData& d) { return d.ManSpeed(); }, 0.1f},
-        {"_killReward", -2.0, [](const GameData& d) { return d.KillReward(); }, 0.0},
-        {"_fightDeathDist", 0.001, [](const GameData& d) { return d.FightDeathDist(); }, 0.01f},
-        {"_manFightSpeedModifier", 3.0, [](const GameData& d) { return d.ManFightSpeedModifier(); }, 2.0f},
-        {"_manHitMoment", 1.5, [](const GameData& d) { return d.ManHitMoment(); }, 1.0f},
-        {"_killFxColorRandomizer", -0.5, [](const GameData& d) { return d.KillFxColorRandomizer(); }, 0.0f},
-        {"_showMessageDuration", 9.0, [](const GameData& d) { return d.ShowMessageDuration(); }, 5.0f},
-        {"_showMessageDuration", 0.05, [](const GameData& d) { return d.ShowMessageDuration(); }, 0.1f},
-        {"_cameraSpeed", -7.0, [](const GameData& d) { return d.CameraSpeed(); }, -7.0},  // no range
+        {"_playerCrowdSpeed", 0.0, [](const GameData& d) { return d.PlayerCrowdSpeed(); }, 0.1f, true},
+        {"_playerCrowdSpeed", 1e20, [](const GameData& d) { return d.PlayerCrowdSpeed(); }, 1000.0, true},
+        {"_manSpeed", -3.0, [](const GameData& d) { return d.ManSpeed(); }, 0.1f, true},
+        {"_manSpeed", 1e30, [](const GameData& d) { return d.ManSpeed(); }, 1000.0, true},
+        {"_manRotSpeed", 1e9, [](const GameData& d) { return d.ManRotSpeed(); }, 1000.0, true},
+        {"_killReward", -2.0, [](const GameData& d) { return d.KillReward(); }, 0.0, true},
+        {"_fightDeathDist", 0.001, [](const GameData& d) { return d.FightDeathDist(); }, 0.01f, true},
+        {"_manFightSpeedModifier", 3.0, [](const GameData& d) { return d.ManFightSpeedModifier(); }, 2.0f,
+         true},
+        {"_manHitMoment", 1.5, [](const GameData& d) { return d.ManHitMoment(); }, 1.0f, true},
+        {"_killFxColorRandomizer", -0.5, [](const GameData& d) { return d.KillFxColorRandomizer(); }, 0.0f,
+         true},
+        {"_showMessageDuration", 9.0, [](const GameData& d) { return d.ShowMessageDuration(); }, 5.0f, true},
+        {"_showMessageDuration", 0.05, [](const GameData& d) { return d.ShowMessageDuration(); }, 0.1f, true},
+        {"_cameraSpeed", -7.0, [](const GameData& d) { return d.CameraSpeed(); }, 0.0, true},
+        {"_fxLifeDuration", -1.0, [](const GameData& d) { return d.FxLifeDuration(); }, 0.0, true},
+        // A value on a bound is inside the range, whether the field is a float or a whole number.
+        {"_fightDeathDist", 0.01, [](const GameData& d) { return d.FightDeathDist(); }, 0.01f, false},
+        {"_metCrowdDist", 0.01, [](const GameData& d) { return d.MetCrowdDist(); }, 0.01f, false},
+        {"_playerCrowdSpeed", 0.1, [](const GameData& d) { return d.PlayerCrowdSpeed(); }, 0.1f, false},
+        {"_playerCrowdSpeed", 1000.0, [](const GameData& d) { return d.PlayerCrowdSpeed(); }, 1000.0, false},
+        {"_manFightSpeedModifier", 0.1, [](const GameData& d) { return d.ManFightSpeedModifier(); }, 0.1f,
+         false},
+        {"_manFightSpeedModifier", 2.0, [](const GameData& d) { return d.ManFightSpeedModifier(); }, 2.0f,
+         false},
+        {"_showMessageDuration", 0.1, [](const GameData& d) { return d.ShowMessageDuration(); }, 0.1f, false},
+        {"_killReward", 0.0, [](const GameData& d) { return d.KillReward(); }, 0.0, false},
+        {"_manHitMoment", 1.0, [](const GameData& d) { return d.ManHitMoment(); }, 1.0f, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + std::to_string(c.value));
         LogCapture capture;
         LoadErrors errors;
         Json json = {{c.field, c.value}};
         auto data = RecordAssetLoader<GameData>::Decode(json, world.engine.Assets(), "inline.json", errors);
-        ASSERT_TRUE(data) << c.field << ": " << errors.Describe();
-        EXPECT_EQ(c.read(*data), c.expected) << c.field;
-        const bool clamped = c.read(*data) != c.value;
-        EXPECT_EQ(capture.Count(LogLevel::Warning), clamped ? 1u : 0u) << c.field;
-        if (clamped) {
-            EXPECT_TRUE(capture.Contains(c.field)) << c.field;
+        ASSERT_TRUE(data) << errors.Describe();
+        EXPECT_EQ(c.read(*data), c.expected);
+        EXPECT_EQ(capture.Count(LogLevel::Warning), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_TRUE(capture.Contains(c.field));
         }
     }
     // The lower bounds are the single-precision values nearest one tenth and one hundredth.
     EXPECT_EQ(std::bit_cast<std::uint32_t>(0.1f), 0x3DCCCCCDu);
+}
+
+TEST(GameDataTest, NumbersBeyondAFloatAreErrorsNamingTheField) {
+    test::TestWorld world;
+    const Json cases[] = {
+        {{"_playerCrowdSpeed", 1e39}},
+        {{"_fightDeathDist", -1e300}},
+        {{"_cameraGameOffset", {0, 1e39, 0}}},
+        {{"_positiveColor", {1, 1, 1e300, 1}}},
+    };
+    for (const Json& json : cases) {
+        LoadErrors errors;
+        EXPECT_FALSE(RecordAssetLoader<GameData>::Decode(json, world.engine.Assets(), "huge.json", errors))
+            << json;
+        EXPECT_NE(errors.Describe().find("expected a number within the range of a float"), std::string::npos)
+            << errors.Describe();
+        EXPECT_NE(errors.Describe().find("/" + json.begin().key()), std::string::npos) << errors.Describe();
+    }
+}
+
+TEST(GameDataTest, BossValuesAreKeptNonNegativeWithAWarning) {
+    test::TestWorld world;
+    const struct {
+        const char* field;
+        double value;
+        std::function<double(const BossData&)> read;
+        double expected;
+    } cases[] = {
+        {"_damage", -2147483648.0, [](const BossData& b) { return b.Damage(); }, 0.0},
+        {"_hp", -5.0, [](const BossData& b) { return b.Hp(); }, 0.0},
+        {"_fightDistance", -1.5, [](const BossData& b) { return b.FightDistance(); }, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        LogCapture capture;
+        LoadErrors errors;
+        auto boss = RecordAssetLoader<BossData>::Decode(Json{{c.field, c.value}}, world.engine.Assets(),
+                                                        "boss.json", errors);
+        ASSERT_TRUE(boss) << errors.Describe();
+        EXPECT_EQ(c.read(*boss), c.expected);
+        EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(capture.Contains(c.field));
+    }
 }
 
 TEST(GameDataTest, ABadGameDataFileFailsWithTheFieldItNames) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tw {
@@ -28,14 +32,10 @@ TEST(PairSearchTest, AgreesWithThePlainRuleOnRandomCrowds) {
         float killDistance;
     };
     const Layout layouts[] = {
-        {"apart", {0, 0, 30}, 5, 0, 0.25f},
-        {"touching fronts", {0, 0, 9.5f}, 5, 0, 0.25f},
-        {"mixed", {0, 0, 1}, 5, 0, 0.25f},
-        {"packed", {0, 0, 0}, 1, 0, 0.25f},
-        {"tall", {0.5f, 0, 0.5f}, 3, 2, 0.5f},
-        {"tiny reach", {0, 0, 0}, 6, 0, 0.0001f},
-        {"huge reach", {0, 0, 20}, 6, 0, 400.0f},
-        {"sideways", {8, 0, 0}, 5, 0, 1.0f},
+        {"apart", {0, 0, 30}, 5, 0, 0.25f},       {"touching fronts", {0, 0, 9.5f}, 5, 0, 0.25f},
+        {"mixed", {0, 0, 1}, 5, 0, 0.25f},        {"packed", {0, 0, 0}, 1, 0, 0.25f},
+        {"tall", {0.5f, 0, 0.5f}, 3, 2, 0.5f},    {"tiny reach", {0, 0, 0}, 6, 0, 0.0001f},
+        {"huge reach", {0, 0, 20}, 6, 0, 400.0f}, {"sideways", {8, 0, 0}, 5, 0, 1.0f},
     };
     std::mt19937 random(7);
     PairSearch search;
@@ -43,7 +43,8 @@ TEST(PairSearchTest, AgreesWithThePlainRuleOnRandomCrowds) {
         for (int round = 0; round < 20; ++round) {
             std::uniform_int_distribution<int> size(0, 300);
             const auto players = Crowd(random, size(random), {0, 0, 0}, layout.radius, layout.height);
-            const auto enemies = Crowd(random, size(random), layout.enemyCentre, layout.radius, layout.height);
+            const auto enemies =
+                Crowd(random, size(random), layout.enemyCentre, layout.radius, layout.height);
             ASSERT_EQ(search.CountPairs(players, enemies, layout.killDistance),
                       test::ReferencePairs(players, enemies, layout.killDistance))
                 << layout.name << " round " << round << ": " << players.size() << " v " << enemies.size();
@@ -73,6 +74,82 @@ TEST(PairSearchTest, SameSpotCrowdsAndGridEdgesCountEveryMan) {
     const std::vector<Vec3> players{{-0.4f, 0, 0}, {10.4f, 0, 10}, {10, 0, 10.45f}, {-0.6f, 0, 0}};
     EXPECT_EQ(search.CountPairs(players, enemies, 0.25f), 3);
     EXPECT_EQ(test::ReferencePairs(players, enemies, 0.25f), 3);
+}
+
+// A float moved `steps` representable values up (or down, for negative steps).
+float Nudge(float value, int steps) {
+    for (; steps > 0; --steps) {
+        value = std::nextafter(value, INFINITY);
+    }
+    for (; steps < 0; ++steps) {
+        value = std::nextafter(value, -INFINITY);
+    }
+    return value;
+}
+
+struct BoundaryCase {
+    std::vector<Vec3> players;
+    std::vector<Vec3> enemies;
+    float killDistance = 0.0f;
+};
+
+// Layouts where the rounding of a grid matters: men a few float steps either side of the reach from an
+// enemy (along an axis or a diagonal), enemies on whole multiples of the reach (the cell edges), and
+// negative as well as positive coordinates far from the origin.
+BoundaryCase MakeBoundaryCase(std::mt19937& random) {
+    std::uniform_int_distribution<int> pick(0, 1 << 30);
+    auto among = [&](int count) { return pick(random) % count; };
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    BoundaryCase c;
+    const float distances[] = {0.303280294f, 0.25f, 0.04f, 1.0f, 0.0001f, 3.7f};
+    c.killDistance = among(2) == 0 ? distances[among(6)] : std::exp(unit(random) * 10.0f - 8.0f);
+    const float reach = std::sqrt(c.killDistance);
+    const float origin = (unit(random) - 0.5f) * (among(2) == 0 ? 4.0f : 400.0f);
+    const float originZ = (unit(random) - 0.5f) * 40.0f;
+    const int enemyCount = 1 + among(5);
+    for (int i = 0; i < enemyCount; ++i) {
+        const float x = Nudge(origin + static_cast<float>(among(7) - 3) * reach, among(5) - 2);
+        const float z = Nudge(originZ + static_cast<float>(among(5) - 2) * reach, among(5) - 2);
+        c.enemies.push_back({x, among(4) == 0 ? unit(random) * reach : 0.0f, z});
+    }
+    const int playerCount = 1 + among(5);
+    for (int i = 0; i < playerCount; ++i) {
+        const Vec3& enemy = c.enemies[static_cast<std::size_t>(among(enemyCount))];
+        const float angle =
+            among(3) == 0 ? unit(random) * 6.2831853f : static_cast<float>(among(4)) * 1.5707964f;
+        const float dx = Nudge(reach * std::cos(angle), among(9) - 4);
+        const float dz = Nudge(reach * std::sin(angle), among(9) - 4);
+        c.players.push_back({Nudge(enemy.x + dx, among(5) - 2), enemy.y, Nudge(enemy.z + dz, among(5) - 2)});
+    }
+    return c;
+}
+
+TEST(PairSearchTest, AgreesWithThePlainRuleAtTheReachBoundary) {
+    PairSearch search;
+    // Found in review: the enemy exactly one reach behind the man, which a grid of reach-wide cells lost.
+    const std::vector<Vec3> man{{1.10141766f, 0, 0}};
+    const std::vector<Vec3> enemy{{0.55070883f, 0, 0}};
+    ASSERT_EQ(test::ReferencePairs(man, enemy, 0.303280294f), 1);
+    EXPECT_EQ(search.CountPairs(man, enemy, 0.303280294f), 1);
+
+    // THRONGWAY_PAIR_SEARCH_CASES runs a longer comparison by hand.
+    const char* asked = std::getenv("THRONGWAY_PAIR_SEARCH_CASES");
+    const long cases = asked != nullptr ? std::atol(asked) : 20000;
+    std::mt19937 random(11);
+    long misses = 0;
+    for (long i = 0; i < cases; ++i) {
+        const BoundaryCase c = MakeBoundaryCase(random);
+        const int expected = test::ReferencePairs(c.players, c.enemies, c.killDistance);
+        const int found = search.CountPairs(c.players, c.enemies, c.killDistance);
+        if (found != expected && ++misses <= 3) {
+            ADD_FAILURE() << "case " << i << ": kill distance " << c.killDistance << ", grid " << found
+                          << ", plain rule " << expected;
+        }
+    }
+    EXPECT_EQ(misses, 0) << "of " << cases << " boundary cases";
+    if (asked != nullptr) {
+        std::printf("pair search: %ld misses in %ld boundary cases\n", misses, cases);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,13 @@ TEST_F(LevelTest, TheRewardIsEveryEnemyCrowdsStartCountTimesTheKillReward) {
         GameEvents::BossFightEnd(true);
         EXPECT_EQ(hub.rewards.size(), 1u);
     }
+}
+
+TEST_F(LevelTest, AHugeKillRewardStopsAtTheLargestWholeNumberRatherThanWrapping) {
+    // Twelve enemies at a billion gems each overflow a 32-bit sum.
+    const AssetRef<GameData> billion = test::GameDataWith(world.engine, R"({"_killReward": 1000000000})");
+    Level& level = Load("levels/reward.json", billion);
+    EXPECT_EQ(level.LvlReward(), std::numeric_limits<int>::max());
 }
 
 TEST_F(LevelTest, ALostBossFightEndsTheLevelWithoutAReward) {

@@ -30,7 +30,7 @@ constexpr int SCREEN_HEIGHT = 800;
 const std::string TUTORIAL = "Swipe <#FFF700>LEFT</color> and <#FFF700>RIGHT</color> to move";
 const std::string REPLAY = "<#F400FF>OOPS!</color>\nTry again!";
 
-std::string LevelStart(int number) {
+std::string LevelStart(long long number) {
     return "<#FFF700>LEVEL " + std::to_string(number) + "</color>\n\nTap the button to start!";
 }
 
@@ -166,8 +166,8 @@ TEST_F(UIMessageControllerTest, LevelStartShowsTheStoredSelectionPlusOne) {
     Initialize();
     const struct {
         std::optional<int> selectLevel;
-        int shown;
-    } cases[] = {{std::nullopt, 1}, {0, 1}, {4, 5}, {14, 15}};
+        long long shown;
+    } cases[] = {{std::nullopt, 1}, {0, 1}, {4, 5}, {14, 15}, {2147483647, 2147483648LL}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         if (c.selectLevel) {
@@ -206,6 +206,7 @@ TEST_F(UIMessageControllerTest, RewardRequestUnlocksTheNextLevelOnlyAfterTheHigh
         {"earlier level won", 3, 1, false, 3},
         {"first level of a first run", std::nullopt, std::nullopt, false, 1},
         {"reward message dropped", 3, 3, true, 4},
+        {"count already at the largest number", 2147483647, 2147483647, false, 2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -311,8 +312,14 @@ TEST_F(UIMessageControllerTest, CurtainCoversTheScreenFromInitialisationUntilAMe
     EXPECT_EQ(object.Parent(), &controller->GetSceneObject());
     EXPECT_EQ(object.LocalPosition(), Vec3(0.0f));
     EXPECT_EQ(curtains->Color(), (Rgba{0.0f, 0.0f, 0.0f, 0.9f}));
-    ASSERT_NE(object.GetBehaviour<UIRect>(), nullptr);
-    EXPECT_EQ(object.GetBehaviour<UIRect>()->Size(), Vec2(SCREEN_WIDTH, SCREEN_HEIGHT));
+    const UIRect* rect = object.GetBehaviour<UIRect>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->ScreenRect(), (PixelRect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}));
+    // Whatever the window becomes, the layout's scale with it.
+    for (const Vec2 size : {Vec2(1280, 720), Vec2(360, 640), Vec2(1080, 2400)}) {
+        Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        EXPECT_EQ(rect->ScreenRect(), (PixelRect{0, 0, size.x, size.y}));
+    }
     EXPECT_TRUE(object.ActiveSelf());
     EXPECT_FALSE(PanelShown()) << "the panel waits, hidden, for the first message";
 

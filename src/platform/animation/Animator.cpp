@@ -1,5 +1,7 @@
 #include "platform/animation/Animator.h"
 
+#include "platform/engine/Engine.h"
+
 #include "platform/assets/TypeRegistry.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -287,7 +289,7 @@ void Animator::PlayState(int state, float normalizedTime) {
         phase = Math::Clamp01(phase);
     }
     EnterState(index, static_cast<double>(phase) * length);
-    SamplePose();
+    PoseIfRead(clip);
 }
 
 void Animator::EnterState(std::size_t state, double time) {
@@ -330,7 +332,7 @@ void Animator::Update() {
     const double from = _time;
     const bool inclusive = std::exchange(_freshStart, false);
     Advance(clip.get(), Time::DeltaTime() * _graph->States()[_state].speed * _speed);
-    SamplePose();
+    PoseIfRead(clip.get());
     if (clip && !clip->Events().empty()) {
         // Held, not borrowed: an event may change the clip or the controller.
         const std::shared_ptr<const AnimationClip> held = clip;
@@ -345,7 +347,32 @@ void Animator::Advance(const AnimationClip* clip, float seconds) {
     }
 }
 
-void Animator::SamplePose() {
+void Animator::SetPoseReadByRules(bool read) {
+    _poseReadByRules = read;
+}
+
+bool Animator::ShouldPose() const {
+    if (_poseReadByRules) {
+        return true;
+    }
+    const Engine* engine = Engine::TryCurrent();
+    return engine == nullptr || engine->PosesEveryFrame();
+}
+
+void Animator::PoseIfRead(const AnimationClip* clip) {
+    // Nothing draws and no rule reads these bones: the time moves on, the bones wait until they are
+    // read. The clip's events do not depend on them. Only an empty slot is still reported.
+    if (!ShouldPose()) {
+        _poseStale = true;
+        if (clip == nullptr) {
+            SamplePose(false);
+        }
+        return;
+    }
+    SamplePose(true);
+}
+
+void Animator::SamplePose(bool apply) {
     if (!HasOwner()) {
         return;
     }
@@ -363,6 +390,10 @@ void Animator::SamplePose() {
         }
         return;
     }
+    if (!apply) {
+        return;  // bones are bound when first posed, and a missing one is reported then
+    }
+    _poseStale = false;
     ClipBinding& binding = BindingFor(clip);
     const float clipTime = clip->ClipTime(_time);
     for (std::size_t track = 0; track < binding.bones.size(); ++track) {

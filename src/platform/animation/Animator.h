@@ -106,6 +106,15 @@ public:
                    float normalizedTime = 0.0f);
     PlayingState CurrentState(int layer = BASE_LAYER) const;
 
+    /* POSING */
+    /// Whether a game rule reads the bones this animator moves (a trap's kill zone rides on them). Such
+    /// an animator poses every frame; the others pose only while the engine poses every frame for
+    /// drawing (Engine::SetPoseEveryFrame). Either way the bones follow from the next update or Play on.
+    void SetPoseReadByRules(bool read);
+    bool PoseReadByRules() const { return _poseReadByRules; }
+    /// Whether the bones show the current time of the current state.
+    bool IsPoseCurrent() const { return !_poseStale; }
+
     /* LOOK-AT */
     /// The world point that look-at targeting aims at; stored for the solver.
     void SetLookAtPosition(const Vec3& position) { _lookAtPosition = position; }
@@ -162,7 +171,11 @@ private:
     void PlayState(int state, float normalizedTime);
     void EnterState(std::size_t state, double time);
     void Advance(const AnimationClip* clip, float seconds);
-    void SamplePose();
+    bool ShouldPose() const;
+    /// Poses the bones of `clip`, the one the current state plays, if something reads them.
+    void PoseIfRead(const AnimationClip* clip);
+    /// Poses the bones; with `apply` false only warns of an empty clip slot.
+    void SamplePose(bool apply);
     ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
     SceneObject* BoneOf(ClipBinding& binding, std::size_t track);
     void FireEvents(const AnimationClip& clip, double from, double to, bool inclusive);
@@ -173,6 +186,8 @@ private:
     /* serialized */
     AssetRef<AnimatorController> _controller;
     float _speed = 1.0f;
+    bool _poseReadByRules = false;
+    bool _poseStale = true;                       // the bones lag behind the state and its time
 
     /* playing */
     bool _bound = false;

@@ -1,6 +1,7 @@
 #include "platform/assets/AssetDatabase.h"
 
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/JsonText.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -49,10 +50,10 @@ std::optional<Json> AssetDatabase::ReadJson(const std::string& path, LoadErrors&
     std::ifstream stream(*file, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false, true);
-    if (json.is_discarded()) {
-        errors.Add(path, "", "valid JSON");
-        return std::nullopt;
+    JsonTextError error;
+    std::optional<Json> json = ParseJsonText(text.str(), error, true);
+    if (!json) {
+        errors.Add(path, error.Where(), "valid JSON (" + error.reason + ")");
     }
     return json;
 }

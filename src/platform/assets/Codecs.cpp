@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tw {
 
@@ -30,12 +31,29 @@ void Codec<int>::Decode(int& out, const Json& v, DecodeContext& c, const std::st
     out = static_cast<int>(value);
 }
 
+namespace {
+
+constexpr const char* FINITE_FLOAT = "a number within the range of a float (a magnitude below 3.4e38)";
+
+// The number as a float, or nothing when it would round to an infinity.
+std::optional<float> FiniteFloat(const Json& v) {
+    const float value = v.get<float>();
+    return std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
 void Codec<float>::Decode(float& out, const Json& v, DecodeContext& c, const std::string& path) {
     if (!v.is_number()) {
         c.Fail(path, "a number");
         return;
     }
-    out = v.get<float>();
+    const std::optional<float> value = FiniteFloat(v);
+    if (!value) {
+        c.Fail(path, FINITE_FLOAT);
+        return;
+    }
+    out = *value;
 }
 
 void Codec<std::string>::Decode(std::string& out, const Json& v, DecodeContext& c, const std::string& path) {
@@ -57,6 +75,10 @@ bool ReadNumbers(const Json& v, float* out, std::size_t count, DecodeContext& c,
     for (std::size_t i = 0; i < count; ++i) {
         if (!v[i].is_number()) {
             c.Fail(path + "/" + std::to_string(i), "a number");
+            return false;
+        }
+        if (!FiniteFloat(v[i])) {
+            c.Fail(path + "/" + std::to_string(i), FINITE_FLOAT);
             return false;
         }
     }

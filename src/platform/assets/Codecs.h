@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -35,15 +36,33 @@ struct DecodeContext {
 /// Maps the objects of an original hierarchy to their counterparts in a clone.
 class RemapTable {
 public:
-    void Add(const Object& original, Object& clone) { _map[Key(original.Id())] = &clone; }
+    void Add(const Object& original, Object& clone) {
+        _entries.push_back({Key(original.Id()), &clone});
+        _sorted = false;
+    }
+    void Reserve(std::size_t count) { _entries.reserve(count); }
     Object* Find(ObjectId id) const {
-        auto it = _map.find(Key(id));
-        return it == _map.end() ? nullptr : it->second;
+        // A flat table, sorted once before the first look-up: a clone adds every entry before it
+        // remaps any field, and a man's few dozen entries cost two allocations instead of one each.
+        if (!_sorted) {
+            std::sort(_entries.begin(), _entries.end(),
+                      [](const Entry& a, const Entry& b) { return a.key < b.key; });
+            _sorted = true;
+        }
+        const std::uint64_t key = Key(id);
+        auto it = std::lower_bound(_entries.begin(), _entries.end(), key,
+                                   [](const Entry& e, std::uint64_t k) { return e.key < k; });
+        return it != _entries.end() && it->key == key ? it->clone : nullptr;
     }
 
 private:
+    struct Entry {
+        std::uint64_t key;
+        Object* clone;
+    };
     static std::uint64_t Key(ObjectId id) { return (std::uint64_t(id.slot) << 32) | id.generation; }
-    std::unordered_map<std::uint64_t, Object*> _map;
+    mutable std::vector<Entry> _entries;
+    mutable bool _sorted = true;
 };
 
 /// Reads a T from JSON. Specialised for every serializable kind; a failed read leaves the value

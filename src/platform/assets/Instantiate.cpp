@@ -20,6 +20,8 @@ std::unique_ptr<SceneObject> TemplateCloner::CopyTree(const SceneObject& origina
     copy->_localPosition = original._localPosition;
     copy->_localRotation = original._localRotation;
     copy->_localScale = original._localScale;
+    copy->_behaviours.reserve(original._behaviours.size());
+    copy->_children.reserve(original._children.size());
     const TypeRegistry& registry = TypeRegistry::Global();
     for (const auto& behaviour : original._behaviours) {
         std::unique_ptr<Behaviour> clone = registry.Clone(*behaviour);
@@ -28,7 +30,7 @@ std::unique_ptr<SceneObject> TemplateCloner::CopyTree(const SceneObject& origina
             continue;
         }
         table.Add(*behaviour, *clone);
-        behaviours.push_back(Copied{clone.get(), registry.Of(*clone)});
+        behaviours.push_back(Copied{clone.get(), registry.Of(*behaviour)});  // the clone's type too
         copy->_behaviours.push_back(std::move(clone));
         copy->_behaviours.back()->Attach(*copy);
     }
@@ -38,9 +40,27 @@ std::unique_ptr<SceneObject> TemplateCloner::CopyTree(const SceneObject& origina
     return copy;
 }
 
+namespace {
+
+/// Objects and behaviours of a hierarchy, so a clone's tables are sized once.
+std::size_t CountNodes(const SceneObject& object, std::size_t& behaviours) {
+    std::size_t count = 1;
+    behaviours += object.BehaviourCount();
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        count += CountNodes(*object.Child(i), behaviours);
+    }
+    return count;
+}
+
+}  // namespace
+
 std::unique_ptr<SceneObject> TemplateCloner::Clone(const SceneObject& original) {
+    std::size_t behaviourCount = 0;
+    const std::size_t objectCount = CountNodes(original, behaviourCount);
     RemapTable table;
+    table.Reserve(objectCount + behaviourCount);
     std::vector<Copied> behaviours;
+    behaviours.reserve(behaviourCount);
     std::unique_ptr<SceneObject> copy = CopyTree(original, table, behaviours);
     for (const Copied& copied : behaviours) {
         copied.type->RemapFields(copied.type->Self(*copied.behaviour), table);

@@ -103,7 +103,20 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
     TypeInfo* info = _types.back().get();
     _byName[name] = info;
     _byType.insert_or_assign(type, info);
+    _byTypeRecord.clear();
     return *info;
+}
+
+const TypeInfo* TypeRegistry::Of(const Behaviour& behaviour) const {
+    const std::type_info* record = &typeid(behaviour);
+    if (const auto it = _byTypeRecord.find(record); it != _byTypeRecord.end()) {
+        return it->second;
+    }
+    const TypeInfo* info = Find(std::type_index(*record));
+    if (info != nullptr) {
+        _byTypeRecord.emplace(record, info);
+    }
+    return info;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -185,7 +185,8 @@ public:
     const TypeInfo* Find() const {
         return Find(std::type_index(typeid(T)));
     }
-    const TypeInfo* Of(const Behaviour& behaviour) const { return Find(std::type_index(typeid(behaviour))); }
+    /// The type of a behaviour, found by the address of its type record (no name is hashed).
+    const TypeInfo* Of(const Behaviour& behaviour) const;
 
     /// A new behaviour of the same type with every serialized field copied, not yet attached.
     std::unique_ptr<Behaviour> Clone(const Behaviour& original) const;
@@ -199,6 +200,7 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> _types;
     std::unordered_map<std::string, TypeInfo*> _byName;
     std::unordered_map<std::type_index, TypeInfo*> _byType;
+    mutable std::unordered_map<const std::type_info*, const TypeInfo*> _byTypeRecord;  // what Of found
 };
 
 template <class T>
@@ -220,13 +222,15 @@ void WarnOutOfRange(const std::string& typeName, const std::string& field, doubl
 template <class Owner, class F>
 template <class N>
 void MemberField<Owner, F>::ClampNumber(N& value, const std::string& typeName) const {
-    if (_min && static_cast<double>(value) < *_min) {
-        WarnOutOfRange(typeName, Name(), static_cast<double>(value), *_min, true);
+    const N original = value;
+    // Compared in the field's own type: a float field holding 0.01 is on a bound of 0.01, not below it.
+    if (_min && value < static_cast<N>(*_min)) {
         value = static_cast<N>(*_min);
+        WarnOutOfRange(typeName, Name(), static_cast<double>(original), static_cast<double>(value), true);
     }
-    if (_max && static_cast<double>(value) > *_max) {
-        WarnOutOfRange(typeName, Name(), static_cast<double>(value), *_max, false);
+    if (_max && value > static_cast<N>(*_max)) {
         value = static_cast<N>(*_max);
+        WarnOutOfRange(typeName, Name(), static_cast<double>(original), static_cast<double>(value), false);
     }
 }
 

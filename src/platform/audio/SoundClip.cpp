@@ -12,7 +12,9 @@ std::uint32_t ReadU32(const unsigned char* bytes) {
            (std::uint32_t(bytes[3]) << 24);
 }
 
-std::uint16_t ReadU16(const unsigned char* bytes) { return std::uint16_t(bytes[0] | (bytes[1] << 8)); }
+std::uint16_t ReadU16(const unsigned char* bytes) {
+    return std::uint16_t(bytes[0] | (bytes[1] << 8));
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ std::shared_ptr<SoundClip> AssetLoader<SoundClip>::Load(AssetDatabase&, const st
         errors.Add(assetPath, "", "a PCM WAV file with a format and a data chunk");
         return nullptr;
     }
-    return std::make_shared<SoundClip>(assetPath, file, static_cast<float>(double(dataBytes) / double(byteRate)));
+    return std::make_shared<SoundClip>(assetPath, file,
+                                       static_cast<float>(double(dataBytes) / double(byteRate)));
 }
 
 }  // namespace tw

@@ -58,6 +58,13 @@ public:
     template <class T>
     T* FindSystem() const;
 
+    /* POSING */
+    /// Whether animators pose their bones every frame because something draws them (a window, a
+    /// screenshot). Off by default, as in a headless run: animators then keep their time, take their
+    /// transitions and fire their clip events, and pose only the bones a game rule reads.
+    void SetPoseEveryFrame(bool pose) { _poseEveryFrame = pose; }
+    bool PosesEveryFrame() const { return _poseEveryFrame; }
+
     /* SCENES */
     /// The scene that the game plays now.
     Scene& ActiveScene() { return *_activeScene; }
@@ -99,6 +106,7 @@ private:
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;
     std::string _pendingScene;
+    bool _poseEveryFrame = false;
     Engine* _previous = nullptr;
 };
 

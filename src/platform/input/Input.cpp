@@ -41,22 +41,50 @@ bool Input::GetPointerUp(int button) const {
 
 float Input::GetAxis(std::string_view name) const {
     const auto axis = _frame.axes.find(name);
-    return axis != _frame.axes.end() ? axis->second : 0.0f;
+    const float set = axis != _frame.axes.end() ? axis->second : 0.0f;
+    const auto bound = _boundAxes.find(name);
+    if (bound != _boundAxes.end() && std::abs(bound->second) > std::abs(set)) {
+        return bound->second;
+    }
+    return set;
+}
+
+bool Input::ButtonReads(std::string_view name, bool SwitchState::*field) const {
+    const auto button = _frame.buttons.find(name);
+    if (button != _frame.buttons.end() && button->second.*field) {
+        return true;
+    }
+    const auto bound = _boundButtons.find(name);
+    return bound != _boundButtons.end() && bound->second.*field;
 }
 
 bool Input::GetButton(std::string_view name) const {
-    const auto button = _frame.buttons.find(name);
-    return button != _frame.buttons.end() && button->second.held;
+    return ButtonReads(name, &SwitchState::held);
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-    const auto button = _frame.buttons.find(name);
-    return button != _frame.buttons.end() && button->second.down;
+    return ButtonReads(name, &SwitchState::down);
 }
 
 bool Input::GetButtonUp(std::string_view name) const {
-    const auto button = _frame.buttons.find(name);
-    return button != _frame.buttons.end() && button->second.up;
+    return ButtonReads(name, &SwitchState::up);
+}
+
+void Input::SetBoundAxis(std::string_view name, float value) {
+    const float finite = std::isfinite(value) ? value : 0.0f;
+    if (const auto axis = _boundAxes.find(name); axis != _boundAxes.end()) {
+        axis->second = finite;
+    } else {
+        _boundAxes.emplace(std::string(name), finite);
+    }
+}
+
+void Input::SetBoundButton(std::string_view name, const SwitchState& state) {
+    if (const auto button = _boundButtons.find(name); button != _boundButtons.end()) {
+        button->second = state;
+    } else {
+        _boundButtons.emplace(std::string(name), state);
+    }
 }
 
 bool Input::GetKey(Key key) const {

@@ -106,6 +106,15 @@ public:
     /// A tap on the UI button whose scene object has this name (scripted runs use it).
     void TapButton(std::string_view name);
 
+    /* BOUND AXES, during a frame */
+
+    /// The value that the project's bindings give a named axis this frame (see InputAxes). Reading the
+    /// axis gives whichever of this and the value a source set is farther from 0.
+    void SetBoundAxis(std::string_view name, float value);
+    /// Whether the bindings hold a named button this frame; reading it gives held when either the
+    /// bindings or a source hold it (and down/up as the bindings or the source had them change).
+    void SetBoundButton(std::string_view name, const SwitchState& state);
+
     /// Starts a frame: publishes the changes fed since the last one (see the class comment).
     void BeginFrame();
 
@@ -122,6 +131,7 @@ private:
     };
 
     bool PointerReads(int button, bool SwitchState::*field) const;
+    bool ButtonReads(std::string_view name, bool SwitchState::*field) const;
     void Queue(Change change);
 
     InputFrame _frame;
@@ -135,6 +145,9 @@ private:
     std::vector<std::string> _pendingTaps;
     std::array<bool, POINTER_BUTTON_COUNT> _pointerConsumed{};
     bool _tapsTaken = false;
+    // Derived from this frame's state by the bindings; never recorded, since they follow from it.
+    std::map<std::string, float, std::less<>> _boundAxes;
+    std::map<std::string, SwitchState, std::less<>> _boundButtons;
 };
 
 }  // namespace tw

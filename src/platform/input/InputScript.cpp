@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/assets/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -267,14 +269,14 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::optional<InputScriptEntry> ParseLine(std::string_view line, std::string& message) {
-    Json object;
-    try {
-        object = Json::parse(line);
-    } catch (const Json::parse_error& error) {
-        message = "expected one JSON object on the line; it is not valid JSON (near character " +
-                  std::to_string(error.byte) + ")";
+    JsonTextError error;
+    std::optional<Json> parsed = ParseJsonText(line, error);
+    if (!parsed) {
+        message = "expected one JSON object on the line; it is not valid JSON (column " +
+                  std::to_string(error.column) + ": " + error.reason + ")";
         return std::nullopt;
     }
+    const Json& object = *parsed;
     if (!object.is_object()) {
         message = "expected a JSON object, {...}";
         return std::nullopt;
@@ -334,7 +336,14 @@ InputScriptLoad InputScript::Parse(std::string_view text, std::string_view fileN
             continue;
         }
         std::string message;
-        if (std::optional<InputScriptEntry> entry = ParseLine(line, message)) {
+        std::optional<InputScriptEntry> entry;
+        try {
+            entry = ParseLine(line, message);
+        } catch (const std::exception& thrown) {
+            // The parser's own errors are already messages; this keeps anything else from escaping.
+            message = std::string("expected one JSON object on the line (") + thrown.what() + ")";
+        }
+        if (entry) {
             entries.push_back(std::move(*entry));
         } else {
             load.errors.push_back({std::string(fileName), lineNumber, std::move(message)});
@@ -423,25 +432,36 @@ void ApplyEntry(const InputScriptEntry& entry, Input& input) {
 }  // namespace
 
 ScriptedInputSource::ScriptedInputSource(InputScript script)
-    : _script(std::move(script)),
-      _applied(_script.Entries().size(), false),
-      _remaining(_script.Entries().size()) {}
+    : _script(std::move(script)), _remaining(_script.Entries().size()) {
+    const std::vector<InputScriptEntry>& entries = _script.Entries();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        (entries[index].frame ? _byFrame : _byTime).push_back(index);
+    }
+    // Stable: entries due at the same moment keep their file order.
+    std::stable_sort(_byFrame.begin(), _byFrame.end(),
+                     [&](std::size_t a, std::size_t b) { return *entries[a].frame < *entries[b].frame; });
+    std::stable_sort(_byTime.begin(), _byTime.end(),
+                     [&](std::size_t a, std::size_t b) { return entries[a].time < entries[b].time; });
+}
 
 void ScriptedInputSource::Apply(std::uint64_t frame, double gameTime, Input& input) {
     const std::vector<InputScriptEntry>& entries = _script.Entries();
-    for (std::size_t index = _firstPending; index < entries.size(); ++index) {
-        const InputScriptEntry& entry = entries[index];
-        const bool due = entry.frame ? frame >= *entry.frame : gameTime + TIME_SLACK_SECONDS >= entry.time;
-        if (_applied[index] || !due) {
-            continue;
-        }
-        ApplyEntry(entry, input);
-        _applied[index] = true;
-        --_remaining;
+    // Each list is in due order, so a cursor over each finds the newly due entries without rescanning.
+    _due.clear();
+    for (; _nextByFrame < _byFrame.size() && *entries[_byFrame[_nextByFrame]].frame <= frame;
+         ++_nextByFrame) {
+        _due.push_back(_byFrame[_nextByFrame]);
     }
-    while (_firstPending < entries.size() && _applied[_firstPending]) {
-        ++_firstPending;
+    for (;
+         _nextByTime < _byTime.size() && gameTime + TIME_SLACK_SECONDS >= entries[_byTime[_nextByTime]].time;
+         ++_nextByTime) {
+        _due.push_back(_byTime[_nextByTime]);
     }
+    std::sort(_due.begin(), _due.end());
+    for (std::size_t index : _due) {
+        ApplyEntry(entries[index], input);
+    }
+    _remaining -= _due.size();
 }
 
 }  // namespace tw

@@ -111,8 +111,11 @@ public:
 
 private:
     InputScript _script;
-    std::vector<bool> _applied;
-    std::size_t _firstPending = 0;  // no entry before it waits
+    std::vector<std::size_t> _byFrame;  // the entries with a frame, by frame
+    std::vector<std::size_t> _byTime;   // the entries with a time, by time
+    std::size_t _nextByFrame = 0;       // the first of _byFrame not applied yet
+    std::size_t _nextByTime = 0;
+    std::vector<std::size_t> _due;  // this frame's entries, kept to reuse its memory
     std::size_t _remaining = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/LogFilter.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -223,6 +225,9 @@ struct Console {
     std::vector<LogCapture*> captures;
     bool exiting = false;  // after the exit flush, lines are written at once
     bool noColour = false;
+    std::optional<LogFilter> filter;  // none: the terminal shows every line
+    std::FILE* file = nullptr;        // every line, without colour; never closed, as lines may come at exit
+    std::string fileOutput;
 };
 
 void WriteBuffered(Console& console);
@@ -263,6 +268,22 @@ std::string_view LevelPrefix(LogLevel level, bool colour) {
     return "";
 }
 
+void AppendLine(std::string& out, const BufferedLine& line, std::string_view bytes, bool colour) {
+    out += LevelPrefix(line.level, colour);
+    const std::string_view text = bytes.substr(line.textBegin, line.textSize);
+    if (colour) {
+        AppendAnsi(out, text);
+    } else {
+        AppendStripped(out, text);
+    }
+    if (line.hasContext) {
+        out += " (context: ";
+        out += bytes.substr(line.contextBegin, line.contextSize);
+        out += ')';
+    }
+    out += '\n';
+}
+
 // The colour decision is made when writing, not when logging, because what matters is where standard
 // output goes at that moment; one isatty per flush is nothing.
 void WriteBuffered(Console& console) {
@@ -273,23 +294,24 @@ void WriteBuffered(Console& console) {
     const std::string_view bytes = console.bytes;
     std::string& out = console.output;
     for (const BufferedLine& line : console.lines) {
-        out += LevelPrefix(line.level, colour);
         const std::string_view text = bytes.substr(line.textBegin, line.textSize);
-        if (colour) {
-            AppendAnsi(out, text);
-        } else {
-            AppendStripped(out, text);
+        if (console.file != nullptr) {
+            AppendLine(console.fileOutput, line, bytes, false);
         }
-        if (line.hasContext) {
-            out += " (context: ";
-            out += bytes.substr(line.contextBegin, line.contextSize);
-            out += ')';
+        if (!console.filter || console.filter->Shows(line.level, text)) {
+            AppendLine(out, line, bytes, colour);
         }
-        out += '\n';
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    out.clear();
+    if (!out.empty()) {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fflush(stdout);
+        out.clear();
+    }
+    if (console.file != nullptr && !console.fileOutput.empty()) {
+        std::fwrite(console.fileOutput.data(), 1, console.fileOutput.size(), console.file);
+        std::fflush(console.file);
+        console.fileOutput.clear();
+    }
     console.bytes.clear();
     console.lines.clear();
 }
@@ -327,6 +349,29 @@ void Log::Flush() {
     Console& console = TheConsole();
     std::lock_guard lock(console.mutex);
     WriteBuffered(console);
+}
+
+void Log::SetConsoleFilter(const LogFilter& filter) {
+    Console& console = TheConsole();
+    std::lock_guard lock(console.mutex);
+    WriteBuffered(console);  // the lines logged so far were logged under the old view
+    console.filter = filter;
+}
+
+bool Log::SetFile(const std::string& path, std::string& error) {
+    std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    if (file == nullptr && !path.empty()) {
+        error = "cannot write the log file \"" + path + "\"";
+        return false;
+    }
+    Console& console = TheConsole();
+    std::lock_guard lock(console.mutex);
+    WriteBuffered(console);
+    if (console.file != nullptr) {
+        std::fclose(console.file);
+    }
+    console.file = file;
+    return true;
 }
 
 std::string Log::StripColorTags(std::string_view text) {

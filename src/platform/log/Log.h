@@ -11,6 +11,8 @@
 
 namespace tw {
 
+class LogFilter;
+
 enum class LogLevel { Info, Warning, Error };
 
 /// One logged line as it was given, colour tags and all.
@@ -42,6 +44,14 @@ public:
 
     /// Writes the buffered lines to standard output.
     static void Flush();
+
+    /// Standard output shows only the lines the filter shows from now on; the log file and captures still
+    /// get every line.
+    static void SetConsoleFilter(const LogFilter& filter);
+    /// Every line from now on is also written to this file (created or emptied), without colour; false
+    /// with `error` saying why when the file cannot be opened. The file is written at each flush. An empty
+    /// path stops writing to a file.
+    static bool SetFile(const std::string& path, std::string& error);
 
     /// The text without its colour tags. The tags are "<#RGB>", "<#RRGGBB>", "<#RRGGBBAA>",
     /// "<color=NAME>", "<color=#RRGGBB>" (the value may be quoted) and "</color>", in any letter case;

@@ -43,6 +43,12 @@ PhysicsWorld* PhysicsWorld::Current() {
     return engine != nullptr ? engine->FindSystem<PhysicsWorld>() : nullptr;
 }
 
+namespace {
+
+std::uint64_t IdKey(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.slot; }
+
+}  // namespace
+
 /* MEMBERSHIP */
 
 void PhysicsWorld::Add(Collider& collider) {
@@ -68,9 +74,20 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (_touching.empty()) {
         return;
     }
-    // It leaves its pairs silently: no exit now, and no enter later unless it takes part again.
-    const ObjectId id = collider.Id();
-    std::erase_if(_touching, [id](const PairKey& key) { return key.trigger == id || key.other == id; });
+    // It leaves its pairs silently: no exit now, and no enter later unless it takes part again. The
+    // pairs go in one sweep before the set is next read, so a batch of men leaving costs one pass.
+    _leftColliders.push_back(IdKey(collider.Id()));
+}
+
+void PhysicsWorld::PurgeLeftPairs() const {
+    if (_leftColliders.empty()) {
+        return;
+    }
+    const std::unordered_set<std::uint64_t> left(_leftColliders.begin(), _leftColliders.end());
+    _leftColliders.clear();
+    std::erase_if(_touching, [&left](const PairKey& key) {
+        return left.count(IdKey(key.trigger)) != 0 || left.count(IdKey(key.other)) != 0;
+    });
 }
 
 void PhysicsWorld::Compact() {
@@ -113,12 +130,14 @@ void PhysicsWorld::FindSolids(const Aabb& bounds, const SceneObject* ignored,
 }
 
 bool PhysicsWorld::AreTouching(const Collider& trigger, const Collider& other) const {
+    PurgeLeftPairs();
     return TakesPart(trigger) && TakesPart(other) && _touching.count(PairKey{trigger.Id(), other.Id()}) != 0;
 }
 
 /* STEPPING */
 
 void PhysicsWorld::FixedStep() {
+    PurgeLeftPairs();
     Compact();
     CollectEntries();
     FindTouchingPairs(_touchingNow);
@@ -272,6 +291,7 @@ void PhysicsWorld::ReportExit(const PairKey& key) {
     auto bothTakePart = [this, key](Collider*& trigger, Collider*& other) {
         trigger = FindCollider(key.trigger);
         other = FindCollider(key.other);
+        PurgeLeftPairs();
         return trigger != nullptr && other != nullptr && TakesPart(*trigger) && TakesPart(*other) &&
                _touching.count(key) == 0;
     };
@@ -298,6 +318,7 @@ void PhysicsWorld::ReportEnter(const PairKey& key) {
     auto stillTouching = [this, key](Collider*& trigger, Collider*& other) {
         trigger = FindCollider(key.trigger);
         other = FindCollider(key.other);
+        PurgeLeftPairs();
         return trigger != nullptr && other != nullptr && _touching.count(key) != 0 && TakesPart(*trigger) &&
                TakesPart(*other);
     };

@@ -117,7 +117,10 @@ private:
     int _sweepAxis = 2;
     float _sweepReach = 0.0f;  // the longest solid in the sweep, along its axis
     std::vector<Pair> _touchingNow;
-    std::unordered_set<PairKey, PairHash> _touching;  // the pairs overlapping as of the last step
+    void PurgeLeftPairs() const;
+    // The pairs overlapping as of the last step, less those whose collider left since (once purged).
+    mutable std::unordered_set<PairKey, PairHash> _touching;
+    mutable std::vector<std::uint64_t> _leftColliders;  // left since the last purge, as id keys
     std::vector<PairKey> _touchingOrder;              // the same pairs in the order they were found
     StepStats _stats;
 };

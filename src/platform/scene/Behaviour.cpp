@@ -42,6 +42,18 @@ void Behaviour::SetEnabled(bool enabled) {
 
 /* LIFECYCLE */
 
+void Behaviour::Update() {
+    _lacksPhases |= Scene::PHASE_UPDATE;
+}
+
+void Behaviour::LateUpdate() {
+    _lacksPhases |= Scene::PHASE_LATE_UPDATE;
+}
+
+void Behaviour::FixedUpdate() {
+    _lacksPhases |= Scene::PHASE_FIXED_UPDATE;
+}
+
 void Behaviour::RunAwake() {
     if (_awoken || _destroyed) {
         return;

@@ -4,6 +4,7 @@
 #include "platform/scene/Object.h"
 #include "platform/time/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -54,9 +55,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The defaults do nothing and tell the scene so, which then stops calling them for every
+    // behaviour of that type: an override must not call the default it replaces.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -83,6 +86,7 @@ private:
     bool _destroyRequested = false;
     bool _destroyed = false;
     bool _hasStartedRoutines = false;  // most behaviours never start one: nothing to stop then
+    std::uint8_t _lacksPhases = 0;     // the frame phases (Scene::Phase bits) this type has no call for
 };
 
 }  // namespace tw

@@ -9,6 +9,9 @@ Scene::Scene(std::string name, bool isLive) : _name(std::move(name)), _isLive(is
 Scene::~Scene() {
     // Unloading: every behaviour is disabled and destroyed, roots in order.
     _behaviours.clear();
+    for (PhaseList& list : _phases) {
+        list.members.clear();
+    }
     while (!_roots.empty()) {
         DestroyNow(*_roots.front());
     }
@@ -78,6 +81,17 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
     }
     std::erase_if(_behaviours, [&moved](Behaviour* b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
     destination._behaviours.insert(destination._behaviours.end(), moved.begin(), moved.end());
+    for (std::size_t p = 0; p < _phases.size(); ++p) {
+        std::vector<Behaviour*>& from = _phases[p].members;
+        std::vector<Behaviour*>& to = destination._phases[p].members;
+        for (Behaviour*& member : from) {
+            if (member != nullptr && std::find(moved.begin(), moved.end(), member) != moved.end()) {
+                to.push_back(member);
+                member = nullptr;
+            }
+        }
+        std::erase(from, nullptr);
+    }
     for (Behaviour* behaviour : moved) {
         if (!behaviour->_started) {
             destination._pendingStart.emplace_back(behaviour);
@@ -111,7 +125,39 @@ void Scene::Register(Behaviour& behaviour) {
         return;
     }
     _behaviours.push_back(&behaviour);
+    const std::uint8_t lacks = behaviour._lacksPhases | KnownLacks(behaviour);
+    for (PhaseList& list : _phases) {
+        if ((lacks & list.phase) == 0) {
+            list.members.push_back(&behaviour);
+        }
+    }
     _pendingStart.emplace_back(&behaviour);
+}
+
+std::uint8_t Scene::KnownLacks(const Behaviour& behaviour) const {
+    // The address of the type's own record: no name is compared. A man's twenty mesh renderers in a
+    // row find the last answer again.
+    const std::type_info* type = &typeid(behaviour);
+    if (type == s_lastLacksType) {
+        return s_lastLacks;
+    }
+    const auto it = s_typeLacks.find(type);
+    const std::uint8_t lacks = it != s_typeLacks.end() ? it->second : 0;
+    if (it != s_typeLacks.end()) {
+        s_lastLacksType = type;
+        s_lastLacks = lacks;
+    }
+    return lacks;
+}
+
+std::size_t Scene::PhaseBehaviourCount(Phase phase) const {
+    for (const PhaseList& list : _phases) {
+        if (list.phase == phase) {
+            return static_cast<std::size_t>(std::count_if(list.members.begin(), list.members.end(),
+                                                          [](const Behaviour* b) { return b != nullptr; }));
+        }
+    }
+    return 0;
 }
 
 /* DESTRUCTION */
@@ -152,17 +198,55 @@ void Scene::FlushDestroyed() {
             }
         }
         std::erase_if(_behaviours, [](Behaviour* b) { return b->_destroyed; });
+        for (PhaseList& list : _phases) {
+            std::erase_if(list.members, [](Behaviour* b) { return b == nullptr || b->_destroyed; });
+        }
         std::erase_if(_pendingStart, [](const Ref<Behaviour>& ref) { return !ref || ref->_destroyed; });
         for (const Ref<Behaviour>& ref : behaviours) {
             if (Behaviour* behaviour = ref.Get()) {
                 RemoveFromOwner(*behaviour);
             }
         }
-        for (const Ref<SceneObject>& ref : objects) {
-            if (SceneObject* object = ref.Get()) {
-                std::unique_ptr<SceneObject> owned = object->DetachFromParent();
-            }
+        DetachAll(objects);
+    }
+}
+
+void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
+    // Each list of children (or of roots) is closed up in one pass however many of its members go,
+    // so a batch kill of a crowd's men costs one sweep of the crowd, not one per man. The
+    // hierarchies are then freed in the order they were destroyed.
+    std::vector<std::unique_ptr<SceneObject>> owned(objects.size());
+    std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        SceneObject* object = objects[i].Get();
+        if (object == nullptr || object->_detachSlot != 0) {
+            continue;
         }
+        object->_detachSlot = i + 1;
+        std::vector<std::unique_ptr<SceneObject>>* list = object->SiblingList();
+        if (list != nullptr && std::find(lists.begin(), lists.end(), list) == lists.end()) {
+            lists.push_back(list);
+        }
+    }
+    for (std::vector<std::unique_ptr<SceneObject>>* list : lists) {
+        std::erase_if(*list, [&owned](std::unique_ptr<SceneObject>& member) {
+            if (member == nullptr || member->_detachSlot == 0) {
+                return false;
+            }
+            const std::size_t slot = member->_detachSlot - 1;
+            member->_detachSlot = 0;
+            member->_parent = nullptr;
+            owned[slot] = std::move(member);
+            return true;
+        });
+    }
+    for (const Ref<SceneObject>& ref : objects) {
+        if (SceneObject* object = ref.Get()) {
+            object->_detachSlot = 0;  // one that no list held stays where it is
+        }
+    }
+    for (std::unique_ptr<SceneObject>& hierarchy : owned) {
+        hierarchy.reset();  // the object table forgets every id in it
     }
 }
 
@@ -215,28 +299,42 @@ void Scene::RunStarts() {
 }
 
 template <class Call>
-void Scene::ForEachLive(const Call& call) {
+void Scene::ForEachLive(PhaseList& list, const Call& call) {
     // Behaviours added during the pass wait for the next one; destroyed ones stay in the list
-    // (inert) until the end of the frame.
-    const std::size_t count = _behaviours.size();
-    for (std::size_t i = 0; i < count && i < _behaviours.size(); ++i) {
-        Behaviour* behaviour = _behaviours[i];
-        if (behaviour->_started && !behaviour->_destroyRequested && behaviour->IsActiveAndEnabled()) {
-            call(*behaviour);
+    // (inert) until the end of the frame. One that turns out to have no call for the phase leaves
+    // it, and so does every later behaviour of its type.
+    std::vector<Behaviour*>& members = list.members;
+    const std::size_t count = members.size();
+    bool left = false;
+    for (std::size_t i = 0; i < count && i < members.size(); ++i) {
+        Behaviour* behaviour = members[i];
+        if (behaviour == nullptr || !behaviour->_started || behaviour->_destroyRequested ||
+            !behaviour->IsActiveAndEnabled()) {
+            continue;
         }
+        call(*behaviour);
+        if ((behaviour->_lacksPhases & list.phase) != 0) {
+            s_typeLacks[&typeid(*behaviour)] |= list.phase;
+            s_lastLacksType = nullptr;
+            members[i] = nullptr;
+            left = true;
+        }
+    }
+    if (left) {
+        std::erase(members, nullptr);
     }
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachLive(_phases[2], [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Behaviour& b) { b.Update(); });
+    ForEachLive(_phases[0], [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Behaviour& b) { b.LateUpdate(); });
+    ForEachLive(_phases[1], [](Behaviour& b) { b.LateUpdate(); });
 }
 
 }  // namespace tw

@@ -3,8 +3,12 @@
 
 #include "platform/scene/SceneObject.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -14,6 +18,9 @@ namespace tw {
 /// templates) holds objects whose behaviours never run.
 class Scene {
 public:
+    /// The every-frame phases, as bits: a behaviour type without a call for one is not visited in it.
+    enum Phase : std::uint8_t { PHASE_UPDATE = 1, PHASE_LATE_UPDATE = 2, PHASE_FIXED_UPDATE = 4 };
+
     Scene(std::string name, bool isLive);
     ~Scene();
 
@@ -55,6 +62,9 @@ public:
     void RunUpdate();
     void RunLateUpdate();
     std::size_t LiveBehaviourCount() const { return _behaviours.size(); }
+    /// How many behaviours the phase still visits (those whose type has a call for it, or has not
+    /// shown yet that it has none).
+    std::size_t PhaseBehaviourCount(Phase phase) const;
 
 private:
     friend class SceneObject;
@@ -63,17 +73,29 @@ private:
     void Register(Behaviour& behaviour);
     void WakeHierarchy(SceneObject& object);
     void DestroyNow(SceneObject& object);
+    void DetachAll(const std::vector<Ref<SceneObject>>& objects);
     void RemoveFromOwner(Behaviour& behaviour);
     void TearDown(SceneObject& object);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
     void AddRoot(std::unique_ptr<SceneObject> object);
+    /// The behaviours that one phase visits, in registration order.
+    struct PhaseList {
+        Phase phase;
+        std::vector<Behaviour*> members;
+    };
     template <class Call>
-    void ForEachLive(const Call& call);
+    void ForEachLive(PhaseList& list, const Call& call);
+    std::uint8_t KnownLacks(const Behaviour& behaviour) const;
 
     std::string _name;
     bool _isLive;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Behaviour*> _behaviours;
+    std::array<PhaseList, 3> _phases{{{PHASE_UPDATE, {}}, {PHASE_LATE_UPDATE, {}}, {PHASE_FIXED_UPDATE, {}}}};
+    // What each behaviour type has shown it lacks, so its later instances never join those phases.
+    static inline std::unordered_map<const std::type_info*, std::uint8_t> s_typeLacks;
+    static inline const std::type_info* s_lastLacksType = nullptr;  // the entry KnownLacks found last
+    static inline std::uint8_t s_lastLacks = 0;
     std::vector<Ref<Behaviour>> _pendingStart;
     std::vector<Ref<SceneObject>> _objectsToDestroy;
     std::vector<Ref<Behaviour>> _behavioursToDestroy;

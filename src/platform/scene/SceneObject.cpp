@@ -88,6 +88,13 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     return self;
 }
 
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::SiblingList() {
+    if (_parent != nullptr) {
+        return &_parent->_children;
+    }
+    return _scene != nullptr ? &_scene->_roots : nullptr;
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     if (parent == _parent || parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
         return;

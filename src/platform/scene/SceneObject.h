@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace tw {
@@ -115,11 +116,14 @@ private:
     void PropagateActivation(bool parentActive);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachFromParent();
+    /// The list that holds this object: its parent's children, or its scene's roots.
+    std::vector<std::unique_ptr<SceneObject>>* SiblingList();
 
     std::string _name;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
+    std::size_t _detachSlot = 0;  // while a flush frees it: its place in the flush's list, plus one
     Scene* _scene = nullptr;
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
@@ -141,6 +145,21 @@ private:
 
 namespace tw {
 
+namespace detail {
+
+/// The behaviour as a T, or null. A final T is matched by the address of its type record alone (one
+/// record per type in the linked game), which saves the hierarchy walk and name compares of a cast.
+template <class T>
+T* BehaviourAs(Behaviour* behaviour) {
+    if constexpr (std::is_final_v<T>) {
+        return &typeid(*behaviour) == &typeid(T) ? static_cast<T*>(behaviour) : nullptr;
+    } else {
+        return dynamic_cast<T*>(behaviour);
+    }
+}
+
+}  // namespace detail
+
 template <class T>
 T* SceneObject::AddBehaviour() {
     static_assert(std::is_base_of_v<Behaviour, T>);
@@ -150,7 +169,7 @@ T* SceneObject::AddBehaviour() {
 template <class T>
 T* SceneObject::GetBehaviour() const {
     for (const auto& behaviour : _behaviours) {
-        if (auto* typed = dynamic_cast<T*>(behaviour.get())) {
+        if (T* typed = detail::BehaviourAs<T>(behaviour.get())) {
             return typed;
         }
     }
@@ -163,7 +182,7 @@ bool SceneObject::VisitBehaviours(bool includeInactive, const Visit& visit) cons
         return true;
     }
     for (const auto& behaviour : _behaviours) {
-        if (auto* typed = dynamic_cast<T*>(behaviour.get())) {
+        if (T* typed = detail::BehaviourAs<T>(behaviour.get())) {
             if (!visit(typed)) {
                 return false;
             }

@@ -33,6 +33,8 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     entry.ownerId = owner.Id();
     entry.handle = handle;
     _entries.push_back(entry);
+    _indexOfId.emplace(entry.id, _entries.size() - 1);
+    _idsOfOwner[OwnerKey(entry.ownerId)].push_back(entry.id);
     const RoutineHandle started{entry.id};
     Resume(_entries.size() - 1);
     Sweep();
@@ -40,8 +42,8 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(std::size_t index) {
-    // Entries are only removed by a sweep outside any resume, so the index stays valid while the
-    // routine runs, even when it starts others (which may move the vector: no references kept).
+    // Entries are only removed by a compaction outside any resume, so the index stays valid while
+    // the routine runs, even when it starts others (which may move the vector: no references kept).
     Routine::Handle handle = _entries[index].handle;
     _entries[index].running = true;
     ++_resuming;
@@ -50,42 +52,55 @@ void RoutineScheduler::Resume(std::size_t index) {
     Entry& entry = _entries[index];
     entry.running = false;
     if (handle.done() || entry.stopped) {
-        entry.stopped = true;
+        if (!entry.stopped) {
+            MarkStopped(entry);
+        } else {
+            _toDestroy.push_back(entry.id);  // stopped while it ran: its frame can go now
+        }
         return;
     }
     Record(entry);
 }
 
+void RoutineScheduler::MarkStopped(Entry& entry) {
+    if (entry.stopped) {
+        return;
+    }
+    entry.stopped = true;
+    ++_stoppedCount;
+    if (!entry.running) {
+        _toDestroy.push_back(entry.id);
+    }
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (Entry& entry : _entries) {
-        if (entry.id == handle.id) {
-            entry.stopped = true;
-        }
+    const auto it = _indexOfId.find(handle.id);
+    if (it != _indexOfId.end()) {
+        MarkStopped(_entries[it->second]);
     }
     Sweep();
 }
 
 void RoutineScheduler::StopAllOf(const Behaviour& owner) {
-    bool any = false;
-    for (Entry& entry : _entries) {
-        if (entry.ownerId == owner.Id()) {
-            entry.stopped = true;
-            any = true;
+    const auto owned = _idsOfOwner.find(OwnerKey(owner.Id()));
+    if (owned == _idsOfOwner.end()) {
+        return;
+    }
+    for (const std::uint64_t id : owned->second) {
+        if (const auto it = _indexOfId.find(id); it != _indexOfId.end()) {
+            MarkStopped(_entries[it->second]);
         }
     }
-    if (any) {
-        Sweep();
-    }
+    Sweep();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(_entries.begin(), _entries.end(),
-                       [handle](const Entry& e) { return e.id == handle.id && !e.stopped; });
+    const auto it = _indexOfId.find(handle.id);
+    return it != _indexOfId.end() && !_entries[it->second].stopped;
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.stopped; }));
+    return _entries.size() - _stoppedCount;
 }
 
 void RoutineScheduler::Sweep() {
@@ -94,13 +109,56 @@ void RoutineScheduler::Sweep() {
     if (_resuming > 0) {
         return;
     }
-    for (Entry& entry : _entries) {
-        if (entry.stopped && !entry.running && entry.handle) {
-            entry.handle.destroy();
-            entry.handle = {};
+    std::vector<std::uint64_t> destroying;
+    destroying.swap(_toDestroy);  // a frame's locals may stop routines as they go
+    for (const std::uint64_t id : destroying) {
+        if (const auto it = _indexOfId.find(id); it != _indexOfId.end()) {
+            Entry& entry = _entries[it->second];
+            if (entry.handle && !entry.running) {
+                entry.handle.destroy();
+                entry.handle = {};
+            }
         }
     }
-    std::erase_if(_entries, [](const Entry& e) { return !e.handle; });
+    // The list is compacted once a good part of it is stopped, so a start or a stop stays constant
+    // time on average however many routines run.
+    if (_stoppedCount > 16 && _stoppedCount * 2 > _entries.size()) {
+        Compact();
+    }
+}
+
+void RoutineScheduler::Compact() {
+    std::vector<std::uint64_t> owners;  // whose lists of ids lost one
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& entry = _entries[i];
+        if (entry.stopped && !entry.running && !entry.handle) {
+            _indexOfId.erase(entry.id);
+            owners.push_back(OwnerKey(entry.ownerId));
+            --_stoppedCount;
+            continue;
+        }
+        if (kept != i) {
+            _entries[kept] = entry;
+            _indexOfId[entry.id] = kept;
+        }
+        ++kept;
+    }
+    _entries.resize(kept);
+    // One pass over each owner's list, however many of its routines went: an owner that starts a
+    // routine per kill effect holds hundreds.
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (const std::uint64_t owner : owners) {
+        const auto owned = _idsOfOwner.find(owner);
+        if (owned == _idsOfOwner.end()) {
+            continue;
+        }
+        std::erase_if(owned->second, [this](std::uint64_t id) { return !_indexOfId.contains(id); });
+        if (owned->second.empty()) {
+            _idsOfOwner.erase(owned);
+        }
+    }
 }
 
 template <class Due>
@@ -114,7 +172,7 @@ void RoutineScheduler::ResumeDue(const Due& due) {
             continue;
         }
         if (!entry.owner) {
-            entry.stopped = true;  // its behaviour is gone
+            MarkStopped(entry);  // its behaviour is gone
             continue;
         }
         if (due(entry)) {

@@ -5,6 +5,7 @@
 #include "platform/time/Routine.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -14,7 +15,8 @@ class Clock;
 
 /// Keeps every running routine with its owner and what it waits for, and resumes it at the
 /// right point of the frame loop: after the every-frame updates for frame and second waits,
-/// after each fixed step for fixed-step waits.
+/// after each fixed step for fixed-step waits. Starting and stopping one cost the same however many
+/// run: routines are found by id and by owner, and the list is compacted once per pass.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Clock& clock) : _clock(clock) {}
@@ -44,14 +46,21 @@ private:
         bool stopped = false;
     };
 
+    static std::uint64_t OwnerKey(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.slot; }
     void Resume(std::size_t index);
     void Record(Entry& entry);
     template <class Due>
     void ResumeDue(const Due& due);
+    void MarkStopped(Entry& entry);
     void Sweep();
+    void Compact();
 
     const Clock& _clock;
-    std::vector<Entry> _entries;
+    std::vector<Entry> _entries;                                // in start order
+    std::unordered_map<std::uint64_t, std::size_t> _indexOfId;  // of every entry in the list
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> _idsOfOwner;
+    std::vector<std::uint64_t> _toDestroy;  // stopped, their frames not yet freed
+    std::size_t _stoppedCount = 0;          // entries stopped and still in the list
     std::uint64_t _nextId = 1;
     int _resuming = 0;
 };

@@ -2,8 +2,8 @@
 // Buttons on the screen: what a tap on them runs.
 
 #include "platform/assets/Codecs.h"
-#include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
+#include "platform/ui/UiElement.h"
 
 #include <cstddef>
 #include <functional>
@@ -31,8 +31,10 @@ struct ButtonBinding {
 /// the scene's bindings, in order, and then the listeners added in code, in order; both lists are
 /// copied first, so what a click does to the button's listeners (a message's button removes them all)
 /// takes effect from the next click.
-class UIButton : public Behaviour {
+class UIButton : public UiElement {
 public:
+    UIButton() : UiElement(UiPart::Button) {}
+
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     /// Active, enabled and interactable: a press on it is taken.

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <algorithm>
 #include <string>
@@ -15,40 +16,24 @@
 
 namespace tw {
 
-UIButton* UISystem::PressedButton() const { return _pressed.Get(); }
+UIButton* UISystem::PressedButton() const {
+    return _pressed.Get();
+}
 namespace {
 
 constexpr int PRIMARY_BUTTON = 0;
 
-bool CatchesPointer(const SceneObject& object, const Vec2& point) {
-    const UIRect* rect = object.GetBehaviour<UIRect>();
-    if (rect == nullptr || !rect->Enabled() || !rect->ScreenRect().Contains(point)) {
+// The element is hit when the point lies in its rectangle and it carries a button, or an image that
+// blocks the pointer.
+bool CatchesPointer(const UiEntry& entry, const Vec2& point) {
+    if (entry.part == UiPart::Text) {
         return false;
     }
-    const UIButton* button = object.GetBehaviour<UIButton>();
-    if (button != nullptr && button->Enabled()) {
-        return true;
+    if (entry.part == UiPart::Image && !static_cast<const UIImage*>(entry.component)->BlocksPointer()) {
+        return false;
     }
-    const UIImage* image = object.GetBehaviour<UIImage>();
-    return image != nullptr && image->Enabled() && image->BlocksPointer();
-}
-
-// Depth-first in drawing order, so the last element hit is the topmost one. A canvas below the
-// canvas is left out: it is tried on its own, by its own sort order.
-void FindTopmost(const SceneObject& object, const Vec2& point, bool isCanvasRoot,
-                 const SceneObject*& topmost) {
-    if (!object.ActiveInHierarchy()) {
-        return;
-    }
-    if (!isCanvasRoot && object.GetBehaviour<Canvas>() != nullptr) {
-        return;
-    }
-    if (CatchesPointer(object, point)) {
-        topmost = &object;
-    }
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        FindTopmost(*object.Child(i), point, false, topmost);
-    }
+    const UIRect* rect = entry.object->GetBehaviour<UIRect>();
+    return rect != nullptr && rect->Enabled() && rect->ScreenRect().Contains(point);
 }
 
 // The button on the element or its nearest ancestor that has one, within the canvas.
@@ -64,16 +49,6 @@ UIButton* OwningButton(const SceneObject& element, const SceneObject& canvasObje
     return nullptr;
 }
 
-std::vector<Canvas*> CanvasesBottomToTop(Engine& engine) {
-    std::vector<Canvas*> canvases = engine.PersistentScene().FindAll<Canvas>();
-    const std::vector<Canvas*> active = engine.ActiveScene().FindAll<Canvas>();
-    canvases.insert(canvases.end(), active.begin(), active.end());
-    std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
-    return canvases;
-}
-
 }  // namespace
 
 void UISystem::BeginFrame() {
@@ -82,15 +57,13 @@ void UISystem::BeginFrame() {
 }
 
 UIButton* UISystem::ButtonAt(const Vec2& point) const {
-    const std::vector<Canvas*> canvases = CanvasesBottomToTop(Engine::Current());
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        const SceneObject& canvasObject = (*it)->GetSceneObject();
-        const SceneObject* topmost = nullptr;
-        FindTopmost(canvasObject, point, true, topmost);
-        if (topmost == nullptr) {
+    // The painter's order, walked from the top: the first element hit decides.
+    const std::vector<UiEntry>& entries = _elements.BottomToTop();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!CatchesPointer(*it, point)) {
             continue;
         }
-        UIButton* button = OwningButton(*topmost, canvasObject);
+        UIButton* button = OwningButton(*it->object, *it->canvasObject);
         return button != nullptr && button->CanBeClicked() ? button : nullptr;
     }
     return nullptr;

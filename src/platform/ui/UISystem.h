@@ -4,6 +4,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
+#include "platform/ui/UiRegistry.h"
 
 #include <string_view>
 
@@ -36,6 +37,9 @@ public:
     UIButton* ButtonAt(const Vec2& point) const;
     /// The button that took the press now held, or null.
     UIButton* PressedButton() const;
+    /// The images, texts and buttons that are active and enabled now, with the order in which the
+    /// painter draws them and ButtonAt hits them.
+    UiRegistry& Elements() { return _elements; }
 
 private:
     void ClickTappedButtons();
@@ -43,6 +47,7 @@ private:
     UIButton* FindTappable(std::string_view name) const;
 
     Ref<UIButton> _pressed;
+    mutable UiRegistry _elements;
 };
 
 }  // namespace tw

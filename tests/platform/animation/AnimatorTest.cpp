@@ -54,6 +54,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
+        engine.SetPoseEveryFrame(true);  // as in a window: these tests read the bones as they are drawn
         LoadErrors errors;
         prototype = engine.Assets().LoadTemplate("animation/trap.json", errors);
         ASSERT_NE(prototype, nullptr) << errors.Describe();
@@ -126,6 +127,36 @@ TEST_F(AnimatorTest, TheBonesMoveAndTheDeathPointFollowsTheClip) {
     ExpectNear(deathPoint->Position(), {-std::sqrt(2.0f), std::sqrt(2.0f), 10.0f});
     EXPECT_NEAR(Math::ToEulerDegrees(hand->LocalRotation()).y, 30.0f, 1e-3f)
         << "the clip does not turn the hand";
+}
+
+TEST_F(AnimatorTest, WithNothingDrawnOnlyBonesThatARuleReadsArePosedWhileEventsKeepTheirTime) {
+    engine.SetPoseEveryFrame(false);
+    const Quat rest = arm->LocalRotation();
+    PlayAction(swing, 0.0f);
+    kills->firstFrame = Time::FrameCount();
+    Frames(4, 0.125f);
+    EXPECT_EQ(arm->LocalRotation(), rest) << "nobody reads these bones";
+    EXPECT_FALSE(animator->IsPoseCurrent());
+    EXPECT_EQ(kills->calls, (std::vector<std::string>{"Start@2"})) << "the events fire as when drawn";
+
+    // A rule that reads the death point gets it posed at the animator's own time.
+    animator->SetPoseReadByRules(true);
+    engine.RunFrame(0.25f);  // 0.75 s
+    EXPECT_TRUE(animator->IsPoseCurrent());
+    EXPECT_NEAR(DegreesAboutZ(arm->LocalRotation()), 45.0f, 1e-3f);
+    Frames(6, 0.125f);  // 1.5 s: half way through the second loop
+    EXPECT_NEAR(DegreesAboutZ(arm->LocalRotation()), 90.0f, 1e-3f);
+    ExpectNear(deathPoint->Position(), {-2.0f, 0.0f, 10.0f});
+
+    // Drawing poses every animator again from its next update on.
+    animator->SetPoseReadByRules(false);
+    engine.RunFrame(0.25f);  // 1.75 s
+    EXPECT_FALSE(animator->IsPoseCurrent());
+    engine.SetPoseEveryFrame(true);
+    engine.RunFrame(0.25f);  // 2 s
+    EXPECT_TRUE(animator->IsPoseCurrent());
+    EXPECT_NEAR(DegreesAboutZ(arm->LocalRotation()), 0.0f, 1e-3f);
+    EXPECT_EQ(kills->calls, (std::vector<std::string>{"Start@2", "End@5", "Start@9", "End@12"}));
 }
 
 TEST_F(AnimatorTest, RestartingAtANormalisedTimeWrapsLoopsAndClampsTheRest) {

@@ -122,7 +122,7 @@ TEST_F(TemplateTest, BadFilesFailCleanlyWithFilePathAndExpectation) {
         {"templates/bad_type.json", "templates/bad_type.json", "/components/0/type", "the name of a behaviour type"},
         {"templates/bad_ref.json", "templates/bad_ref.json", "/components/0/target", "an object of this template"},
         {"templates/bad_escape.json", "templates/bad_escape.json", "/children/0/template", "inside the data folder"},
-        {"templates/bad_json.json", "templates/bad_json.json", "/", "valid JSON"},
+        {"templates/bad_json.json", "templates/bad_json.json", "line 1, column 32", "valid JSON (syntax error"},
         {"templates/cycle_a.json", "templates/cycle_b.json", "/children/0/template", "no cycle"},
         {"templates/missing.json", "templates/missing.json", "/", "an existing file"},
     };

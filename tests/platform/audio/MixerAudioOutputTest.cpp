@@ -52,7 +52,8 @@ TEST_F(MixerAudioOutputTest, WithoutAnAudioDeviceTheGameGoesOnSilently) {
     std::unique_ptr<AudioOutput> output = MixerAudioOutput::Open();
     ASSERT_NE(output, nullptr);
     EXPECT_NE(dynamic_cast<NullAudioOutput*>(output.get()), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u) << "no sound is not a fault of the game";
     EXPECT_TRUE(log.Contains("without sound"));
     EXPECT_NE(output->Start(*Clip("audio/tone_250ms.wav"), false, 1.0f), AudioOutput::NO_VOICE);
 }
@@ -101,6 +102,45 @@ TEST_F(MixerAudioOutputTest, VoicesPlayPauseStopEndByThemselvesAndNeverRunOutOfC
     mixer->Stop(once);
     for (const AudioOutput::VoiceId voice : crowd) {
         EXPECT_TRUE(mixer->IsVoicePlaying(voice)) << "stopping one voice leaves the others";
+    }
+}
+
+TEST_F(MixerAudioOutputTest, OneShotsOfOneSoundAreLimitedAndABurstStartsOnlyTwoOfThem) {
+    AudioDriverChoice silentDevice("dummy");
+    std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
+    auto* mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
+    if (mixer == nullptr) {
+        GTEST_SKIP() << "SDL offers no dummy audio device here";
+    }
+    const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
+    const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
+    ASSERT_TRUE(tone && blip);
+
+    // Twenty deaths in one frame: identical sounds started together would only add up to a louder one.
+    int started = 0;
+    for (int i = 0; i < 20; ++i) {
+        started += mixer->Start(*tone, false, 1.0f) != AudioOutput::NO_VOICE;
+    }
+    EXPECT_EQ(started, MixerAudioOutput::MAX_STARTS_TOGETHER);
+    EXPECT_EQ(mixer->PitchCount(*tone), 5) << "one-shots vary between five pitches";
+    EXPECT_NE(mixer->Start(*blip, false, 1.0f), AudioOutput::NO_VOICE) << "another sound is not held back";
+
+    // A steady stream: never more than the limit at once, and the newest one is always heard.
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(MixerAudioOutput::START_WINDOW_MS + 5));
+        const AudioOutput::VoiceId voice = mixer->Start(*tone, false, 1.0f);
+        ASSERT_NE(voice, AudioOutput::NO_VOICE);
+        EXPECT_TRUE(mixer->IsVoicePlaying(voice));
+        EXPECT_LE(mixer->OneShotsPlaying(*tone), MixerAudioOutput::MAX_VOICES_PER_SOUND);
+    }
+
+    // Loops are music: each one asked for is played.
+    std::vector<AudioOutput::VoiceId> loops;
+    for (int i = 0; i < MixerAudioOutput::MAX_VOICES_PER_SOUND + 2; ++i) {
+        loops.push_back(mixer->Start(*tone, true, 0.1f));
+    }
+    for (const AudioOutput::VoiceId voice : loops) {
+        EXPECT_TRUE(mixer->IsVoicePlaying(voice));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct BadLine {
 TEST(InputScriptLoadTest, ABadLineIsReportedWithItsFileLineAndWhatWasExpected) {
     const BadLine cases[] = {
         {R"({"frame": 1, "tap": "A")", "not valid JSON"},
+        // Numbers beyond a double are refused by the parser itself, as an error rather than a throw.
+        {R"({"frame": 1, "axis": "Horizontal", "value": 1e999})",
+         "not valid JSON (column 49: number overflow parsing '1e999')"},
+        {R"({"frame": 1e999, "tap": "A"})", "number overflow"},
+        {"{\"frame\": 1, \"tap\": \"\xff\xfe\"}", "not valid JSON"},
         {R"([1, 2])", "expected a JSON object"},
         {R"("tap")", "expected a JSON object"},
         {R"({"tap": "A"})", "exactly one of \"frame\""},
@@ -124,6 +130,23 @@ TEST(InputScriptLoadTest, ABadLineIsReportedWithItsFileLineAndWhatWasExpected) {
             << bad.line << "\n  gave: " << load.errors[0].message << "\n  wanted: " << bad.expected;
         EXPECT_TRUE(load.script.Entries().empty()) << "a file with a bad line loads nothing";
     }
+}
+
+TEST(InputScriptLoadTest, AnyTextEitherLoadsOrIsReportedWithoutThrowing) {
+    // Random bytes rich in the characters of numbers and JSON, with long digit runs, in lines.
+    std::mt19937 random(5);
+    const std::string alphabet = "0123456789eE+-.{}[]\":, tapframe\n\xff";
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    for (int i = 0; i < 2'000'000; ++i) {
+        text += alphabet[pick(random)];
+    }
+    text += "\n{\"frame\": " + std::string(400, '9') + "e99999, \"tap\": \"A\"}\n";
+    InputScriptLoad load;
+    ASSERT_NO_THROW(load = InputScript::Parse(text, "junk.jsonl"));
+    ASSERT_FALSE(load.Ok());
+    EXPECT_EQ(load.errors.back().file, "junk.jsonl");
+    EXPECT_GT(load.errors.back().line, 1u);
 }
 
 TEST(InputScriptLoadTest, EveryBadLineOfAFileIsReported) {

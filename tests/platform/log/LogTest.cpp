@@ -1,4 +1,5 @@
 #include "platform/log/Log.h"
+#include "platform/log/LogFilter.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -6,7 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +199,71 @@ TEST_F(LogConsoleTest, ALineShowsItsLevelPlainTextAndContext) {
         EXPECT_EQ(capture.Lines().size(), 3u);
     });
     EXPECT_EQ(output, "[info] Swipe LEFT (context: Saw)\n[warning] careful\n[error] 🩸 gone\n");
+}
+
+TEST_F(LogConsoleTest, AViewFiltersTheTerminalWhileTheFileGetsEveryLineAsWritten) {
+    const std::string path = testing::TempDir() + "/throngway_log_view.log";
+    std::string error;
+    ASSERT_TRUE(Log::SetFile(path, error)) << error;
+    std::string message;
+    const std::optional<LogFilter> view = LogFilter::Parse("-fight", message);
+    ASSERT_TRUE(view) << message;
+    const std::string output = ConsoleOutput([&] {
+        Log::SetConsoleFilter(*view);
+        Log::Info("[Fight Debug] Total Fight Pairs: 3");
+        Log::Info("<#FFF700>Level</color> 3 won");
+        Log::Warning("[Fight] <color=red>careful</color>");
+        Log::Flush();
+        Log::SetConsoleFilter(LogFilter());
+    });
+    ASSERT_TRUE(Log::SetFile("", error));
+    EXPECT_EQ(output, "[info] Level 3 won\n");
+    std::ifstream file(path);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written,
+              "[info] [Fight Debug] Total Fight Pairs: 3\n[info] Level 3 won\n[warning] [Fight] careful\n");
+    std::string why;
+    EXPECT_FALSE(Log::SetFile("/no/such/folder/run.log", why));
+    EXPECT_NE(why.find("/no/such/folder/run.log"), std::string::npos);
+}
+
+TEST(LogFilterTest, LevelsAndSourcesPickTheLinesShown) {
+    const struct {
+        const char* view;
+        LogLevel level;
+        const char* text;
+        bool shown;
+    } cases[] = {
+        {"info", LogLevel::Info, "anything", true},
+        {"warn", LogLevel::Info, "anything", false},
+        {"warning", LogLevel::Warning, "anything", true},
+        {"WARN", LogLevel::Error, "anything", true},
+        {"error", LogLevel::Warning, "anything", false},
+        {"off", LogLevel::Error, "anything", false},
+        {"warn,info", LogLevel::Info, "later words win", true},
+        {"-fight", LogLevel::Info, "[Fight Debug] Total Fight Pairs: 3", false},
+        {"-fight", LogLevel::Error, "[fight] a fight error is hidden too", false},
+        {"-fight", LogLevel::Info, "[BossFight] Boss defeated!", true},
+        {"-fight", LogLevel::Info, "Fight begins: 30 men against 12", true},
+        {"-fight", LogLevel::Info, "<color=red>[Fight Debug]</color> tagged behind a colour", false},
+        {"-bossfight -fight", LogLevel::Info, "[BossFight] Boss HP after damage: 4", false},
+        {"+autoplay", LogLevel::Info, "[Autoplay] taps \"START\"", true},
+        {"+autoplay", LogLevel::Info, "Gate 1 Catalysed: Value = 10", false},
+        {"+autoplay,-autoplay", LogLevel::Info, "[Autoplay] taps", false},
+        {"warn +autoplay", LogLevel::Info, "[Autoplay] taps", false},
+        {"-fight", LogLevel::Info, "[Fight", true},
+    };
+    for (const auto& c : cases) {
+        std::string message;
+        const std::optional<LogFilter> filter = LogFilter::Parse(c.view, message);
+        ASSERT_TRUE(filter) << c.view << ": " << message;
+        EXPECT_EQ(filter->Shows(c.level, c.text), c.shown) << c.view << " / " << c.text;
+    }
+    for (const char* bad : {"", "loud", "-", "+", "-fi ght!", "warn,,x"}) {
+        std::string message;
+        EXPECT_FALSE(LogFilter::Parse(bad, message)) << bad;
+        EXPECT_NE(message.find("--log"), std::string::npos) << message;
+    }
 }
 
 TEST_F(LogConsoleTest, ACaptureSilencesTheConsole) {

@@ -218,7 +218,93 @@ TEST_F(SceneTest, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"awake spawned", "enable spawned"}));
     engine.RunFrame(0.01f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"awake spawned", "enable spawned", "start spawned",
-                                                  "fixed spawned", "update spawned", "late spawned"}));
+                                                 "fixed spawned", "update spawned", "late spawned"}));
+}
+
+/// Updates only: its after-frame and fixed-step calls are the defaults.
+class OnlyUpdates : public Behaviour {
+protected:
+    void Update() override { g_calls.push_back("update " + GetSceneObject().Name()); }
+};
+
+TEST_F(SceneTest, PhasesVisitOnlyBehaviourTypesThatHaveACallForThemAndKeepTheirOrder) {
+    for (const char* name : {"A", "B", "C"}) {
+        SceneObject& object = scene().CreateObject(name);
+        object.AddBehaviour<Marker>();
+        object.AddBehaviour<OnlyUpdates>();
+    }
+    engine.RunFrame(0.02f);  // the first frame shows which types have nothing to do in which phase
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"update A", "update B", "update C"}));
+    EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_UPDATE), 3u);
+    EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_LATE_UPDATE), 0u);
+    EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_FIXED_UPDATE), 0u);
+
+    // Later instances of known types never join the phases they have no call for, and the order of
+    // those that update stays the order they came in, across destruction and disabling.
+    SceneObject& late = scene().CreateObject("D");
+    late.AddBehaviour<Marker>();
+    late.AddBehaviour<OnlyUpdates>();
+    EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_UPDATE), 4u);
+    scene().Destroy(*scene().FindRoot("B"));
+    scene().FindRoot("C")->GetBehaviour<OnlyUpdates>()->SetEnabled(false);
+    g_calls.clear();
+    engine.RunFrame(0.02f);
+    engine.RunFrame(0.02f);
+    // B goes at the end of the first frame, as every destruction does.
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"update A", "update B", "update D", "update A", "update D"}));
+    EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_UPDATE), 3u);
+    scene().FindRoot("C")->GetBehaviour<OnlyUpdates>()->SetEnabled(true);
+    g_calls.clear();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"update A", "update C", "update D"}));
+
+    // A kept-alive root takes its updating behaviours to the persistent scene, which runs first.
+    engine.KeepAlive(*scene().FindRoot("D"));
+    g_calls.clear();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"update D", "update A", "update C"}));
+}
+
+TEST_F(SceneTest, ABatchOfDestroyedSiblingsLeavesTheOthersInOrderAndEveryHandleEmpty) {
+    SceneObject& crowd = scene().CreateObject("Crowd");
+    std::vector<Ref<SceneObject>> men;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& man = scene().CreateObject("Man" + std::to_string(i), &crowd);
+        scene().CreateObject("Hips", &man);
+        man.AddBehaviour<Recorder>();
+        men.emplace_back(&man);
+    }
+    // Every third man, a child of one of them (already going with its parent) and a whole root.
+    SceneObject& other = scene().CreateObject("Other");
+    for (int i = 0; i < 12; i += 3) {
+        scene().Destroy(*men[static_cast<std::size_t>(i)]);
+    }
+    scene().Destroy(*men[3]->FindChild("Hips"));
+    scene().Destroy(other);
+    g_calls.clear();
+    engine.FlushDestroyed();
+
+    std::vector<std::string> left;
+    for (std::size_t i = 0; i < crowd.ChildCount(); ++i) {
+        left.push_back(crowd.Child(i)->Name());
+    }
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"Man1", "Man2", "Man4", "Man5", "Man7", "Man8", "Man10", "Man11"}));
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(static_cast<bool>(men[static_cast<std::size_t>(i)]), i % 3 != 0) << i;
+    }
+    EXPECT_EQ(scene().RootCount(), 1u);
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"disable Man0", "destroy Man0", "disable Man3", "destroy Man3",
+                                        "disable Man6", "destroy Man6", "disable Man9", "destroy Man9"}));
+    // The survivors are whole: they move, search and go again as usual.
+    crowd.Child(0)->SetParent(nullptr);
+    EXPECT_EQ(scene().RootCount(), 2u);
+    scene().Destroy(*crowd.Child(0));
+    engine.FlushDestroyed();
+    EXPECT_EQ(crowd.ChildCount(), 6u);
+    EXPECT_EQ(crowd.Child(0)->Name(), "Man4");
 }
 
 }  // namespace

@@ -118,5 +118,60 @@ TEST_F(RoutineTest, InvokeCallsAfterTheDelay) {
     EXPECT_EQ(calls, 1);
 }
 
+/// Many owners, each with many routines that stop, finish and start again while others run: every
+/// routine still resumes in the order it was started, and stopping an owner's reaches all of its own.
+TEST_F(RoutineTest, ManyRoutinesKeepTheirOrderThroughStopsAndFinishes) {
+    std::vector<std::string> order;
+    struct Tagged : Behaviour {
+        Routine Mark(std::vector<std::string>* order, std::string tag, int frames) {
+            for (int i = 0; i < frames; ++i) {
+                co_await NextFrame{};
+                order->push_back(tag);
+            }
+        }
+    };
+    Scene& scene = engine.ActiveScene();
+    std::vector<Tagged*> owners;
+    std::vector<RoutineHandle> handles;
+    for (int o = 0; o < 4; ++o) {
+        owners.push_back(scene.CreateObject("O" + std::to_string(o)).AddBehaviour<Tagged>());
+        for (int r = 0; r < 30; ++r) {
+            // Routines of owner 1 finish after one frame; the others run for three.
+            const std::string tag = std::to_string(o) + "." + std::to_string(r);
+            handles.push_back(owners.back()->StartRoutine(owners.back()->Mark(&order, tag, o == 1 ? 1 : 3)));
+        }
+    }
+    for (std::size_t h = 0; h < handles.size(); h += 2) {
+        if (h / 30 == 2) {
+            owners[2]->StopRoutine(handles[h]);  // every other routine of owner 2
+        }
+    }
+    owners[3]->StopAllRoutines();
+    engine.RunFrame(0.01f);
+    std::vector<std::string> expected;
+    for (int o = 0; o < 3; ++o) {
+        for (int r = 0; r < 30; ++r) {
+            if (o != 2 || r % 2 == 1) {
+                expected.push_back(std::to_string(o) + "." + std::to_string(r));
+            }
+        }
+    }
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(engine.Routines().RunningCount(), 45u) << "owner 0's thirty and owner 2's fifteen";
+
+    // A new routine goes after every older one, and the finished ones are gone for good.
+    handles.push_back(owners[1]->StartRoutine(owners[1]->Mark(&order, "new", 1)));
+    EXPECT_FALSE(owners[1]->IsRoutineRunning(handles[30]));
+    order.clear();
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(order.size(), 46u);
+    EXPECT_EQ(order.front(), "0.0");
+    EXPECT_EQ(order.back(), "new");
+    owners[0]->StopAllRoutines();
+    EXPECT_FALSE(owners[0]->IsRoutineRunning(handles[0]));
+    EXPECT_TRUE(owners[2]->IsRoutineRunning(handles[61]));
+    EXPECT_EQ(engine.Routines().RunningCount(), 15u);
+}
+
 }  // namespace
 }  // namespace tw

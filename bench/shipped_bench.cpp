@@ -1,0 +1,259 @@
+// Whole frames of the shipped game, for crowds of 10, 30, 100 and 300 men: a running crowd, a crowd
+// fight with its kill effects, and the frames that spawn or destroy many men at once (a level load, a
+// gate, a character switch, a batch kill). Every time is one RunFrame of the engine, set-up excluded.
+
+#include "ShippedGame.h"
+
+#include "crowd/CharacterSwitchZone.h"
+#include "crowd/Man.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tw::bench {
+namespace {
+
+constexpr int FIRST_LEVEL = 0;
+constexpr int FIRST_SWITCH_LEVEL = 2;
+
+void GrowTo(Crowd& crowd, int men) {
+    crowd.ChangeMenCount(men - crowd.MenCount());
+}
+
+int Men(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+void ReportMen(benchmark::State& state, int men) {
+    state.counters["men"] = men;
+}
+
+/// Lets the splashes and sounds of the men killed last run out, so each timed frame starts from the
+/// same few effects a real level has, not from every earlier iteration's.
+void LetEffectsRunOut(ShippedGame& game) {
+    for (int i = 0; i < 150; ++i) {
+        game.engine.RunFrame(FRAME);
+    }
+}
+
+/// The shipped men running down the first level's road before its first gate; with `drawn` the
+/// bones are posed every frame as they are for a window.
+void RunningCrowdFrame(benchmark::State& state, bool drawn) {
+    LogCapture quiet;
+    const int men = Men(state);
+    std::unique_ptr<ShippedGame> game;
+    int framesLeft = 0;
+    for (auto _ : state) {
+        if (framesLeft == 0) {
+            game.reset();
+            game = std::make_unique<ShippedGame>(FIRST_LEVEL);
+            game->engine.SetPoseEveryFrame(drawn);
+            game->Run();
+            GrowTo(game->Player(), men);
+            for (int i = 0; i < 10; ++i) {
+                game->engine.RunFrame(FRAME);
+            }
+            framesLeft = 60;  // one second of running, well short of the first gate
+        }
+        state.SetIterationTime(game->TimedFrame());
+        --framesLeft;
+        quiet.Clear();
+    }
+    ReportMen(state, game->Player().MenCount());
+}
+void BM_RunningCrowdFrame(benchmark::State& state) {
+    RunningCrowdFrame(state, false);
+}
+void BM_RunningCrowdFrame_Drawn(benchmark::State& state) {
+    RunningCrowdFrame(state, true);
+}
+BENCHMARK(BM_RunningCrowdFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
+BENCHMARK(BM_RunningCrowdFrame_Drawn)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
+
+struct FightWatch {
+    bool started = false;
+    bool ended = false;
+    void Start() { started = true; }
+    void End() { ended = true; }
+};
+
+/// The first crowd fight of the first level, both crowds grown to the size as it starts: the mean
+/// whole frame over the fight, kill effects and their sounds included.
+void BM_CrowdFightFrame(benchmark::State& state) {
+    LogCapture quiet;
+    const int men = Men(state);
+    int frames = 0;
+    for (auto _ : state) {
+        ShippedGame game(FIRST_LEVEL);
+        FightWatch watch;
+        GameEvents::OnCrowdFightStart.Subscribe(&watch, &FightWatch::Start);
+        GameEvents::OnCrowdFightEnd.Subscribe(&watch, &FightWatch::End);
+        game.Run();
+        for (int i = 0; i < 3600 && !watch.started; ++i) {
+            game.engine.RunFrame(FRAME);
+        }
+        Crowd& player = game.Player();
+        std::vector<Crowd*> enemies = game.CurrentLevel().EnemyCrowds();
+        const float z = player.GetSceneObject().Position().z;
+        Crowd& enemy = **std::min_element(enemies.begin(), enemies.end(), [z](Crowd* a, Crowd* b) {
+            return std::fabs(a->GetSceneObject().Position().z - z) <
+                   std::fabs(b->GetSceneObject().Position().z - z);
+        });
+        GrowTo(player, men);
+        GrowTo(enemy, men);
+        game.engine.RunFrame(FRAME);
+        double total = 0.0;
+        frames = 0;
+        for (; frames < 3600 && !watch.ended; ++frames) {
+            total += game.TimedFrame();
+            quiet.Clear();
+        }
+        state.SetIterationTime(total / std::max(frames, 1));
+    }
+    state.counters["fight_frames"] = frames;
+    ReportMen(state, 2 * men);
+}
+BENCHMARK(BM_CrowdFightFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+/// The frame in which the replay button reloads: the first level goes and the level asked for is
+/// cloned with all its enemy crowds (level 12 holds 270 enemy men, level 14 250).
+void BM_LevelLoadFrame(benchmark::State& state) {
+    LogCapture quiet;
+    int enemyMen = 0;
+    for (auto _ : state) {
+        ShippedGame game(FIRST_LEVEL);
+        game.SelectLevel(static_cast<int>(state.range(0)));
+        state.SetIterationTime(TimeOnce([&game] {
+            GameEvents::ReplayBtn();
+            game.engine.RunFrame(FRAME);
+        }));
+        enemyMen = 0;
+        for (const Crowd* crowd : game.CurrentLevel().EnemyCrowds()) {
+            enemyMen += crowd->MenCount();
+        }
+        quiet.Clear();
+    }
+    state.counters["enemy_men"] = enemyMen;
+}
+BENCHMARK(BM_LevelLoadFrame)
+    ->Arg(0)
+    ->Arg(11)
+    ->Arg(13)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+
+/// The frame in which a gate grows the standing crowd from one man to the size.
+void BM_GateFrame(benchmark::State& state) {
+    LogCapture quiet;
+    const int men = Men(state);
+    ShippedGame game(FIRST_LEVEL);
+    Crowd& player = game.Player();
+    for (auto _ : state) {
+        state.SetIterationTime(TimeOnce([&] {
+            player.ChangeMenCount(men - 1);
+            game.engine.RunFrame(FRAME);
+        }));
+        GrowTo(player, 1);
+        LetEffectsRunOut(game);
+        quiet.Clear();
+    }
+    ReportMen(state, men);
+}
+BENCHMARK(BM_GateFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
+
+/// The frame in which the crowd runs into the switch zone of level 3: every man is replaced by a
+/// man of the other character.
+void BM_CharacterSwitchFrame(benchmark::State& state) {
+    LogCapture quiet;
+    const int men = Men(state);
+    for (auto _ : state) {
+        ShippedGame game(FIRST_SWITCH_LEVEL);
+        Crowd& player = game.Player();
+        GrowTo(player, men);
+        game.engine.RunFrame(FRAME);
+        CharacterSwitchZone* zone =
+            game.CurrentLevel().GetSceneObject().GetBehaviourInChildren<CharacterSwitchZone>();
+        zone->GetSceneObject().SetPosition(player.Men()[0]->GetSceneObject().Position());
+        state.SetIterationTime(game.TimedFrame());
+        if (!zone->HasSwitched()) {
+            state.SkipWithError("the crowd did not meet the switch zone");
+            break;
+        }
+        quiet.Clear();
+    }
+    ReportMen(state, men);
+}
+BENCHMARK(BM_CharacterSwitchFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+
+/// The frame in which a whole enemy crowd of the size dies at once: each man's death, splash and
+/// sound, and the destruction of every man at its end.
+void BM_BatchKillFrame(benchmark::State& state) {
+    LogCapture quiet;
+    const int men = Men(state);
+    ShippedGame game(FIRST_LEVEL);
+    Crowd& enemy = *game.CurrentLevel().EnemyCrowds()[0];
+    for (auto _ : state) {
+        GrowTo(enemy, men);
+        game.engine.RunFrame(FRAME);
+        state.SetIterationTime(TimeOnce([&] {
+            for (Man* man : enemy.Men()) {
+                enemy.InjureMan(*man);
+            }
+            enemy.KillInjuredMen(true);
+            game.engine.RunFrame(FRAME);
+        }));
+        LetEffectsRunOut(game);
+        quiet.Clear();
+    }
+    ReportMen(state, men);
+}
+BENCHMARK(BM_BatchKillFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
+
+}  // namespace
+}  // namespace tw::bench

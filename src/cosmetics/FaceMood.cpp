@@ -1,0 +1,145 @@
+#include "cosmetics/FaceMood.h"
+
+#include "cosmetics/FacePicker.h"
+#include "crowd/Crowd.h"
+#include "freeroam/CharacterMover.h"
+#include "level/DeathObstacle.h"
+#include "level/Level.h"
+#include "platform/assets/TypeRegistry.h"
+#include "platform/math/Math.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+
+#include <vector>
+
+namespace tw {
+namespace {
+
+/// The traps of the level played now, found once per level rather than once per man.
+struct TrapCache {
+    Ref<Level> level;
+    std::vector<Ref<DeathObstacle>> traps;
+
+    const std::vector<Ref<DeathObstacle>>& Of(Level& current) {
+        if (level.Get() != &current) {
+            level = Ref<Level>(&current);
+            traps.clear();
+            for (DeathObstacle* trap : current.GetSceneObject().GetBehavioursInChildren<DeathObstacle>()) {
+                traps.emplace_back(trap);
+            }
+        }
+        return traps;
+    }
+};
+
+TrapCache g_traps;
+
+/// A spread of phases from the object's identity, so that a crowd does not blink as one man. The
+/// game's random generator is left alone: runs must stay the same with or without faces.
+float PhaseOf(const Object& object, float period) {
+    const std::uint32_t mixed = object.Id().slot * 2654435761u;
+    return period * static_cast<float>(mixed >> 8) / static_cast<float>(1u << 24);
+}
+
+}  // namespace
+
+void FaceMood::Reflect(TypeRegistry& registry) {
+    registry.AddBehaviour<FaceMood>("FaceMood");
+}
+
+void FaceMood::Start() {
+    SceneObject& self = GetSceneObject();
+    _picker = Ref<FacePicker>(self.GetBehaviour<FacePicker>());
+    _crowd = Ref<Crowd>(self.GetBehaviourInParent<Crowd>());
+    _mover = Ref<CharacterMover>(self.GetBehaviourInParent<CharacterMover>());
+    _thinkTimer = PhaseOf(*this, THINK_INTERVAL);
+    _blinkTimer = PhaseOf(self, BLINK_INTERVAL);
+}
+
+void FaceMood::Update() {
+    const float dt = Time::DeltaTime();
+    _thinkTimer -= dt;
+    if (_thinkTimer <= 0.0f) {
+        _thinkTimer += THINK_INTERVAL;
+        Think();
+    }
+    Blink(dt);
+}
+
+FaceType FaceMood::WantedFace() const {
+    if (const CharacterMover* mover = _mover.Get()) {
+        if (mover->IsInAir()) {
+            return FaceType::Surprised;
+        }
+        return mover->IsRun() && mover->IsMoving() ? FaceType::Happy : FaceType::Usual;
+    }
+    const Crowd* crowd = _crowd.Get();
+    if (crowd == nullptr) {
+        return FaceType::Usual;
+    }
+    switch (crowd->CurrentMenAnimation()) {
+        case AnimationType::Fight:
+            return FaceType::Angry;
+        case AnimationType::Death:
+            return FaceType::Sad;
+        case AnimationType::Win:
+            return FaceType::Happy;
+        case AnimationType::Run:
+            return IsNearTrap() ? FaceType::Surprised : FaceType::Happy;
+        case AnimationType::Idle:
+            break;
+    }
+    return crowd->IsPlayerCrowd() || !IsNearTrap() ? FaceType::Usual : FaceType::Surprised;
+}
+
+bool FaceMood::IsNearTrap() const {
+    Level* level = _crowd ? _crowd->GetSceneObject().GetBehaviourInParent<Level>() : nullptr;
+    if (level == nullptr) {
+        return false;
+    }
+    const Vec3 here = GetSceneObject().Position();
+    for (const Ref<DeathObstacle>& trap : g_traps.Of(*level)) {
+        if (trap &&
+            Math::SqrMagnitude(trap->GetSceneObject().Position() - here) < TRAP_DISTANCE * TRAP_DISTANCE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FaceMood::Think() {
+    FacePicker* picker = _picker.Get();
+    DeformableMeshRenderer* face = picker != nullptr ? picker->FaceRenderer() : nullptr;
+    if (face == nullptr) {
+        return;
+    }
+    const FaceType wanted = WantedFace();
+    // The shown mesh is read through the picker's own rule; a mesh outside the rule is simply replaced.
+    bool showsWanted = false;
+    try {
+        showsWanted = picker->ActiveFace() == wanted;
+    } catch (const std::exception&) {
+    }
+    if (!showsWanted && picker->HasFace(wanted)) {
+        picker->PickFace(wanted);
+    }
+}
+
+void FaceMood::Blink(float deltaTime) {
+    FacePicker* picker = _picker.Get();
+    DeformableMeshRenderer* face = picker != nullptr ? picker->FaceRenderer() : nullptr;
+    if (face == nullptr || face->BlendShapeCount() <= MOUTH_SHAPE) {
+        return;
+    }
+    _blinkTimer -= deltaTime;
+    if (_blinkTimer <= 0.0f) {
+        _blinkTimer += BLINK_INTERVAL;
+    }
+    face->SetBlendShapeWeight(BLINK_SHAPE, _blinkTimer < BLINK_LENGTH ? 100.0f : 0.0f);
+    const bool shouting = _crowd && _crowd->CurrentMenAnimation() == AnimationType::Fight;
+    _mouthTime = shouting ? _mouthTime + deltaTime : 0.0f;
+    face->SetBlendShapeWeight(MOUTH_SHAPE, shouting ? 50.0f + 50.0f * Math::Sin(_mouthTime * 12.0f) : 0.0f);
+}
+
+}  // namespace tw
