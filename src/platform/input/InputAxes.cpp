@@ -79,7 +79,8 @@ public:
     }
 
     void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();  // Clang 14 cannot capture a structured binding
             if (std::none_of(allowed.begin(), allowed.end(), [&key](const char* a) { return key == a; })) {
                 Fail(path + "/" + key, "no field \"" + key + "\" (unknown)");
             }
