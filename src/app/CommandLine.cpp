@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +32,19 @@ case: "[Fight Debug] ..." is fight, "[BossFight] ..." is bossfight.
 // A flag's text as a finite number; std::from_chars takes no "inf", "nan" or hex floats, and a number
 // too large for a double is out of range, so every value that is not a plain finite number is refused.
 std::optional<double> FiniteNumber(const std::string& text) {
+#if defined(_LIBCPP_VERSION)
+    // This C++ library (the web build's) has no floating-point from_chars: strtod, on plain decimal text only.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* stop = nullptr;
+    const double value = std::strtod(text.c_str(), &stop);
+    if (errno == ERANGE || stop != text.c_str() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+#else
     double value = 0.0;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
@@ -38,6 +52,7 @@ std::optional<double> FiniteNumber(const std::string& text) {
         return std::nullopt;
     }
     return value;
+#endif
 }
 
 std::optional<std::uint64_t> WholeNumber(const std::string& text, std::uint64_t most) {
