@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/RenderWorld.h"
 
 namespace tw {
 
@@ -36,6 +37,30 @@ bool DeformableMeshRenderer::CheckIndex(int index, const char* operation) const 
                      _sharedMesh + "\" has " + std::to_string(_blendShapeCount),
                  this);
     return false;
+}
+
+void MeshRenderer::OnEnable() {
+    if (RenderWorld* world = RenderWorld::Current()) {
+        world->Add(*this);
+    }
+}
+
+void MeshRenderer::OnDisable() {
+    if (_renderSlot.world != nullptr) {
+        _renderSlot.world->Remove(*this);
+    }
+}
+
+void DeformableMeshRenderer::OnEnable() {
+    if (RenderWorld* world = RenderWorld::Current()) {
+        world->Add(*this);
+    }
+}
+
+void DeformableMeshRenderer::OnDisable() {
+    if (_renderSlot.world != nullptr) {
+        _renderSlot.world->Remove(*this);
+    }
 }
 
 }  // namespace tw
