@@ -48,7 +48,8 @@ struct RenderBenchWorld {
         world = render.get();
         engine.AddSystem(std::move(render));
         LoadErrors errors;
-        gameData = AssetRef<GameData>(engine.Assets().Load<GameData>("game_data.json", errors), "game_data.json");
+        gameData =
+            AssetRef<GameData>(engine.Assets().Load<GameData>("game_data.json", errors), "game_data.json");
         LoadErrors sceneErrors;
         engine.LoadScene("CoreScene_Demo", sceneErrors);  // the camera, the sun and the ground
         if (SceneObject* core = engine.ActiveScene().FindRoot("GameCore")) {
@@ -132,7 +133,7 @@ void BM_Frame_CrowdFight(benchmark::State& state) {
         controller->Initialize(bench.gameData);
         const GameData& data = *bench.gameData;
         scene.CreateObject("Fx").AddBehaviour<FxSpawner>()->Initialize(bench.gameData, data.FxLifeDuration(),
-                                                                         data.KillFxColorRandomizer());
+                                                                       data.KillFxColorRandomizer());
         Level& level = bench.LoadLevel("levels/level_01.json");
         Crowd& player = *level.PlayerCrowd();
         std::vector<Crowd*> enemies = level.EnemyCrowds();
@@ -148,7 +149,13 @@ void BM_Frame_CrowdFight(benchmark::State& state) {
         return men * 2;
     });
 }
-BENCHMARK(BM_Frame_CrowdFight)->Arg(30)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Frame_CrowdFight)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace tw

@@ -1,13 +1,22 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/MeshLibrary.h"
+
+#include <algorithm>
 #include "platform/render/RenderWorld.h"
 
 namespace tw {
 
 void DeformableMeshRenderer::Awake() {
     // Sized once here, so that animating a weight every frame never allocates.
+    _blendShapeCount = std::max(_blendShapeCount, MeshLibrary::BlendShapeCountOf(_sharedMesh));
     _blendShapeWeights.resize(static_cast<std::size_t>(_blendShapeCount), 0.0f);
+}
+
+void DeformableMeshRenderer::SetSharedMesh(std::string meshName) {
+    _sharedMesh = std::move(meshName);
+    _blendShapeCount = std::max(_blendShapeCount, MeshLibrary::BlendShapeCountOf(_sharedMesh));
 }
 
 float DeformableMeshRenderer::GetBlendShapeWeight(int index) const {

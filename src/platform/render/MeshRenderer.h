@@ -47,11 +47,13 @@ private:
 /// for another one while the weights stay.
 ///
 /// Weights are indexed 0 to BlendShapeCount() − 1, usually in 0..100; an index outside that range is
-/// logged as a warning and otherwise ignored (reading it gives 0).
+/// logged as a warning and otherwise ignored (reading it gives 0). The count is the file's, or the
+/// shared mesh's own when that has more (a face has 2: blink and mouth open; "Prop_Blob" has 1).
 class DeformableMeshRenderer : public Behaviour {
 public:
     const std::string& SharedMeshName() const { return _sharedMesh; }
-    void SetSharedMesh(std::string meshName) { _sharedMesh = std::move(meshName); }
+    /// Swaps the mesh; the weights stay, and grow to the new mesh's blend shapes if it has more.
+    void SetSharedMesh(std::string meshName);
     const Rgba& Color() const { return _color; }
     void SetColor(const Rgba& color) { _color = color; }
 

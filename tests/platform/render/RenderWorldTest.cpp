@@ -1,3 +1,4 @@
+#include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -122,6 +123,27 @@ TEST_F(RenderWorldTest, AnInstanceCarriesItsObjectsWorldMatrixStretchedToTheShap
     }
     EXPECT_EQ(instance.rgba, 0xFF0000FFu);
     EXPECT_EQ(renderWorld->Meshes().Get(frame.bins[0]->mesh).name, "cylinder/16");
+}
+
+TEST_F(RenderWorldTest, AFaceTakesItsBlendShapesFromItsMeshAndDrawsWithItsWeights) {
+    LoadErrors errors;
+    std::vector<SceneObject*> prototypes = world.engine.Assets().LoadPrototypes(
+        Json::parse(
+            R"([{"name": "Head", "components": [{"type": "DeformableMeshRenderer", "_sharedMesh": "Face_Man_Sad"}]}])"),
+        "face.json", "", errors);
+    ASSERT_TRUE(errors.Empty()) << errors.Describe();
+    SceneObject& head = Instantiate(*prototypes.at(0));
+    auto* face = head.GetBehaviour<DeformableMeshRenderer>();
+    ASSERT_EQ(face->BlendShapeCount(), 2);
+    face->SetBlendShapeWeight(0, 100.0f);
+    face->SetBlendShapeWeight(1, 40.0f);
+    const RenderFrame& frame = renderWorld->BuildFrame();
+    ASSERT_EQ(frame.bins.size(), 1u);
+    EXPECT_EQ(frame.bins[0]->instances.at(0).weights, 100u | (40u << 8));
+    EXPECT_EQ(renderWorld->Meshes().Get(frame.bins[0]->mesh).blendShapeCount, 2);
+    face->SetSharedMesh("Prop_Blob");  // fewer shapes: the weights stay
+    EXPECT_EQ(face->BlendShapeCount(), 2);
+    EXPECT_FLOAT_EQ(face->GetBlendShapeWeight(1), 40.0f);
 }
 
 }  // namespace
