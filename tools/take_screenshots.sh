@@ -32,11 +32,11 @@ shoot() {
 }
 
 shoot level-start 0 1.2 &
-shoot gate 1 3.7 &
+shoot gate 1 3.4 &
 wait
-shoot trap 1 7.6 &
-shoot fight 1 11.3 &
+shoot trap 1 8.7 &
+shoot fight 1 12.1 &
 wait
-shoot boss 4 24 &
+shoot boss 4 31 &
 shoot reward 1 22.5 &
 wait
