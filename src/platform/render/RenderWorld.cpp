@@ -201,19 +201,25 @@ DrawBin& RenderWorld::Bin(int mesh, RenderPass pass) {
 }
 
 void RenderWorld::Push(DrawBin& bin, const Mat4& m, std::uint32_t rgba, std::uint32_t weights) {
+    PushScaled(bin, m, Vec3(1.0f), rgba, weights);
+}
+
+// The matrix times a scale along its own axes, written straight into the instance's rows.
+void RenderWorld::PushScaled(DrawBin& bin, const Mat4& m, const Vec3& scale, std::uint32_t rgba,
+                             std::uint32_t weights) {
     InstanceData& out = bin.instances.emplace_back();
     for (int row = 0; row < 3; ++row) {
-        out.rows[row * 4 + 0] = m[0][row];
-        out.rows[row * 4 + 1] = m[1][row];
-        out.rows[row * 4 + 2] = m[2][row];
+        out.rows[row * 4 + 0] = m[0][row] * scale.x;
+        out.rows[row * 4 + 1] = m[1][row] * scale.y;
+        out.rows[row * 4 + 2] = m[2][row] * scale.z;
         out.rows[row * 4 + 3] = m[3][row];
     }
     out.rgba = rgba;
     out.weights = weights;
-    const Vec3 at(m[3]);
-    const float depth =
-        glm::dot(at - _frame.cameraPosition, Vec3(_frame.view[0][2], _frame.view[1][2], _frame.view[2][2]));
-    bin.nearest = bin.instances.size() == 1 ? -depth : std::min(bin.nearest, -depth);
+    const float depth = (m[3][0] - _frame.cameraPosition.x) * _viewForward.x +
+                        (m[3][1] - _frame.cameraPosition.y) * _viewForward.y +
+                        (m[3][2] - _frame.cameraPosition.z) * _viewForward.z;
+    bin.nearest = bin.instances.size() == 1 ? depth : std::min(bin.nearest, depth);
 }
 
 void RenderWorld::ResetBins() {
@@ -249,12 +255,14 @@ void RenderWorld::TakeView() {
         _frame.view = Mat4(1.0f);
         _frame.projection = Mat4(1.0f);
         _frame.cameraPosition = Vec3(0.0f);
+        _viewForward = Vec3(0.0f, 0.0f, 1.0f);
         return;
     }
     const float aspect = static_cast<float>(_frame.width) / static_cast<float>(std::max(_frame.height, 1));
     _frame.view = chosen->ViewMatrix();
     _frame.projection = chosen->ProjectionMatrix(aspect);
     _frame.cameraPosition = chosen->GetSceneObject().Position();
+    _viewForward = -Vec3(_frame.view[0][2], _frame.view[1][2], _frame.view[2][2]);
 }
 
 void RenderWorld::TakeLight() {

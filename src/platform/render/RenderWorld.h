@@ -94,6 +94,8 @@ private:
     static void SwapRemove(std::vector<Entry>& list, Item& item, const Get& get);
     DrawBin& Bin(int mesh, RenderPass pass);
     void Push(DrawBin& bin, const Mat4& world, std::uint32_t rgba, std::uint32_t weights = 0);
+    void PushScaled(DrawBin& bin, const Mat4& world, const Vec3& scale, std::uint32_t rgba,
+                    std::uint32_t weights = 0);
     void ResetBins();
     void TakeView();
     void TakeLight();
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<UiPainter> _painter;
     MeshLibrary _meshes;
     RenderFrame _frame;
+    Vec3 _viewForward{0.0f, 0.0f, 1.0f};  // the camera's looking direction, for depths
     std::vector<DrawBin> _bins;
     std::vector<int> _binIndex;  // mesh × pass → index in _bins, −1 when the bin does not exist yet
     UiDrawList _scratchText;
