@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         return tw::RunWindowed(options);
     }
+    if (!options.screenshot.empty()) {
+        std::fputs("throngway: --screenshot needs the window, so it cannot go with --headless\n", stderr);
+        return 2;
+    }
     tw::GameSession session(options);
     if (!session.Error().empty()) {
         tw::Log::Flush();
