@@ -22,16 +22,19 @@ db.commit()
 PY
 }
 
-# shoot NAME LEVEL SECONDS
+# shoot NAME LEVEL SECONDS [PLAYER]: the autoplay bot plays unless PLAYER is "nobody" (the first
+# message then stays up).
 shoot() {
   prefs "$WORK/$1.db" "$2"
-  tests/window/run_under_xvfb.sh "$BUILD/throngway" --autoplay --seconds "$3" --dt 0.0333333 \
+  local player=--autoplay
+  [ "${4:-bot}" = nobody ] && player=
+  tests/window/run_under_xvfb.sh "$BUILD/throngway" $player --seconds "$3" --dt 0.0333333 \
     --prefs "$WORK/$1.db" --screenshot "docs/screenshot-$1.png" > "$WORK/$1.log" 2>&1 ||
     { echo "take_screenshots: $1 failed:"; tail -5 "$WORK/$1.log"; exit 1; }
   echo "docs/screenshot-$1.png"
 }
 
-shoot level-start 0 1.2 &
+shoot level-start 0 2 nobody &
 shoot gate 1 3.4 &
 wait
 shoot trap 1 8.7 &
