@@ -12,12 +12,22 @@ namespace {
 
 constexpr int SHAPE_SEGMENTS_MIN = 3;
 constexpr int SHAPE_SEGMENTS_MAX = 64;
+constexpr float SMALL_PART = 0.45f;  // metres
+constexpr float MEDIUM_PART = 1.2f;  // metres
 
 // Stretching a round-ended shape would squash its ends, so a capsule is built at its own
 // proportions, rounded to an eighth so that men of one build share one mesh.
 float CapsuleHeight(const Vec3& size) {
     const float across = std::max(std::abs(size.x), 1e-4f);
     return std::clamp(std::round(std::abs(size.y) / across * 8.0f) / 8.0f, 1.0f, 16.0f);
+}
+
+// Small parts (a man's head, hands, cap) are a few pixels across: fewer sides look the same, and a
+// crowd of hundreds costs a fraction of the triangles.
+int SegmentsFor(int segments, const Vec3& size) {
+    const float extent = std::max({std::abs(size.x), std::abs(size.y), std::abs(size.z)});
+    const int cap = extent < SMALL_PART ? 8 : extent < MEDIUM_PART ? 12 : SHAPE_SEGMENTS_MAX;
+    return std::clamp(std::min(segments, cap), SHAPE_SEGMENTS_MIN, SHAPE_SEGMENTS_MAX);
 }
 
 }  // namespace
@@ -35,7 +45,7 @@ int MeshLibrary::Intern(const std::string& key, const std::function<MeshData()>&
 }
 
 int MeshLibrary::ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale) {
-    const int n = std::clamp(segments, SHAPE_SEGMENTS_MIN, SHAPE_SEGMENTS_MAX);
+    const int n = SegmentsFor(segments, size);
     scale = size;
     const std::string s(shape);
     if (s == "box" || s == "panel") {
