@@ -44,8 +44,9 @@ int MeshLibrary::Intern(const std::string& key, const std::function<MeshData()>&
     return id;
 }
 
-int MeshLibrary::ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale) {
-    const int n = SegmentsFor(segments, size);
+int MeshLibrary::ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale,
+                          float worldScale) {
+    const int n = SegmentsFor(segments, size * worldScale);
     scale = size;
     const std::string s(shape);
     if (s == "box" || s == "panel") {

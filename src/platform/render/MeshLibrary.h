@@ -21,8 +21,10 @@ public:
 
     /// A MeshRenderer's shape ("box", "sphere", "capsule", "cylinder", "cone", "panel", "quad" or any
     /// shared-mesh name) at `size` metres: the mesh, and in `scale` what its unit mesh is stretched by.
-    /// NONE for an unknown name.
-    int ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale);
+    /// NONE for an unknown name. Parts drawn small (size times `worldScale`, the object's own scale)
+    /// get fewer sides than `segments`.
+    int ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale,
+                 float worldScale = 1.0f);
     /// A shared mesh by name: the shapes above at unit size, "gem", "Prop_Blob" (blend shape 0
     /// inflates it) and the face decals "Face_<Set>_<Expression>". NONE for an unknown name.
     int ForSharedMesh(std::string_view name);

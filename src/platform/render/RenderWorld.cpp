@@ -285,7 +285,10 @@ void RenderWorld::CollectMeshes() {
             entry.shape = renderer.Mesh();
             entry.size = renderer.Size();
             entry.segments = renderer.Segments();
-            entry.mesh = _meshes.ForShape(entry.shape, entry.segments, entry.size, entry.scale);
+            const Mat4& world = renderer.GetSceneObject().LocalToWorld();
+            const float worldScale = std::max(
+                {glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+            entry.mesh = _meshes.ForShape(entry.shape, entry.segments, entry.size, entry.scale, worldScale);
             if (entry.mesh == MeshLibrary::NONE) {
                 Log::Warning("MeshRenderer: no mesh is called \"" + entry.shape + "\"", &renderer);
                 entry.mesh = _meshes.ForShape("box", 4, entry.size, entry.scale);

@@ -119,6 +119,19 @@ TEST(MeshLibrary, NamesResolveToSharedMeshesAndUnknownOnesToNone) {
     EXPECT_NEAR(scale.x, 0.2f, 1e-6f);
 }
 
+TEST(MeshLibrary, PartsDrawnSmallGetFewerSidesThanPartsDrawnLarge) {
+    MeshLibrary library;
+    Vec3 scale;
+    const auto vertices = [&](const Vec3& size, float worldScale) {
+        return library.Get(library.ForShape("cylinder", 32, size, scale, worldScale)).vertices.size();
+    };
+    const std::size_t head = vertices(Vec3(0.2f), 1.0f);
+    const std::size_t arena = vertices(Vec3(1.0f, 0.02f, 1.0f), 6.0f);  // a unit disc scaled up by its object
+    EXPECT_LT(head, arena);
+    EXPECT_EQ(arena, vertices(Vec3(8.0f), 1.0f));
+    EXPECT_EQ(head, vertices(Vec3(0.1f, 0.3f, 0.1f), 1.0f));
+}
+
 TEST(MeshLibrary, EveryShapeIsAnIndexedTriangleListWithinItsUnitBox) {
     MeshLibrary library;
     Vec3 scale;
