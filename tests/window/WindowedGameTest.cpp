@@ -161,8 +161,16 @@ TEST_F(WindowedGameTest, AKnownFrameShowsTheRoadUnderTheRoadAndTheCrowdWhereTheC
     }
     ASSERT_GT(seen, 0);
     EXPECT_EQ(blue, seen);
+}
 
-    // The message panel where the UI lays it out, in its colour (once a UI painter paints it).
+TEST_F(WindowedGameTest, TheMessagePanelIsDrawnWhereTheUiLaysItOutInItsColour) {
+    auto game = Open(WindowedOptions());
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        game->Frame(DT);
+    }
+    Engine& engine = game->GetEngine();
+    // Once a UI painter paints the screen.
     if (!game->World().LastFrame().hasScreenUi) {
         GTEST_SKIP() << "the UI painter paints nothing yet";
     }
@@ -172,13 +180,19 @@ TEST_F(WindowedGameTest, AKnownFrameShowsTheRoadUnderTheRoadAndTheCrowdWhereTheC
         game->Frame(DT);  // the panel has risen into place
     }
     const Picture later(game->Renderer());
+    // A point inside the panel, left of its text: the topmost image there (later and deeper ones lie
+    // over earlier ones) is what the pixel shows.
     const SceneObject& panel = messages.front()->GetSceneObject();
-    const UIImage* image = panel.GetBehaviour<UIImage>();
-    const UIRect* rect = panel.GetBehaviour<UIRect>();
-    ASSERT_TRUE(image != nullptr && rect != nullptr);
-    const PixelRect area = rect->ScreenRect();
-    const Pixel p = later.At(Vec2(area.left + area.width * 0.08f, area.top + area.height * 0.5f));
-    EXPECT_TRUE(Near(p, image->Color(), 30)) << "message panel " << Describe(p);
+    const PixelRect area = panel.GetBehaviour<UIRect>()->ScreenRect();
+    const Vec2 at(area.left + area.width * 0.08f, area.top + area.height * 0.5f);
+    const UIImage* top = nullptr;
+    for (const UIImage* image : panel.GetBehavioursInChildren<UIImage>()) {
+        const UIRect* rect = image->GetSceneObject().GetBehaviour<UIRect>();
+        top = rect != nullptr && rect->ScreenRect().Contains(at) && image->Color().a > 0.99f ? image : top;
+    }
+    ASSERT_NE(top, nullptr);
+    const Pixel p = later.At(at);
+    EXPECT_TRUE(Near(p, top->Color(), 30)) << "message panel " << Describe(p);
 }
 
 // What the window delivers is recorded; played headless from the script, the crowd ends exactly where
