@@ -28,7 +28,7 @@ shoot() {
   prefs "$WORK/$1.db" "$2"
   local player=--autoplay
   [ "${4:-bot}" = nobody ] && player=
-  tests/window/run_under_xvfb.sh "$BUILD/throngway" $player --seconds "$3" --dt 0.0333333 \
+  tests/window/run_under_xvfb.sh "$BUILD/throngway" --scene CoreScene_Demo $player --seconds "$3" --dt 0.0333333 \
     --prefs "$WORK/$1.db" --screenshot "docs/screenshot-$1.png" > "$WORK/$1.log" 2>&1 ||
     { echo "take_screenshots: $1 failed:"; tail -5 "$WORK/$1.log"; exit 1; }
   echo "docs/screenshot-$1.png"
