@@ -365,11 +365,11 @@ struct Outcome {
     double seconds = 0.0;
 };
 
-Outcome RunGame(const fs::path& data, const fs::path& prefs, const fs::path& logs) {
+Outcome RunGame(const fs::path& data, const std::string& scene, const fs::path& prefs, const fs::path& logs) {
     const std::string outFile = (logs / "out.txt").string();
     const std::string errFile = (logs / "err.txt").string();
     std::vector<std::string> arguments = {
-        THRONGWAY_BINARY,       "--headless", "--scene", "CoreScene_Demo", "--autoplay",   "--frames",
+        THRONGWAY_BINARY,       "--headless", "--scene", scene,            "--autoplay",   "--frames",
         std::to_string(FRAMES), "--seed",     "1",       "--prefs",        prefs.string(), "--data",
         data.string()};
     std::vector<char*> argv;
@@ -469,6 +469,7 @@ protected:
             store->SetInt("UnLockedLevels", level);
             store->SetInt("TutorialIsShown", 1);
         }
+        CollectReachedFiles();
     }
 
     void TearDown() override {
@@ -478,6 +479,51 @@ protected:
 
     fs::path WorkerFolder(int worker) const { return _folder / ("worker" + std::to_string(worker)); }
     fs::path StoreOf(int level) const { return _folder / ("store" + std::to_string(level) + ".db"); }
+
+    // The scene a file's mutant is played in: the gameplay scene, unless only another scene reaches the
+    // file through its references (the free-roam plaza's clips, the menus' templates).
+    std::string SceneFor(const std::string& file) const {
+        std::string found = "CoreScene_Demo";
+        for (const auto& [scene, reached] : _reachedByScene) {
+            if (reached.count(file) != 0) {
+                if (scene == "CoreScene_Demo") {
+                    return scene;
+                }
+                found = scene;
+            }
+        }
+        return found;
+    }
+
+    // Every shipped file that a scene's file names, directly or through the files it names.
+    void CollectReachedFiles() {
+        for (const fs::directory_entry& entry : fs::directory_iterator(_shipped / "scenes")) {
+            const std::string scene = entry.path().stem().string();
+            std::set<std::string>& reached = _reachedByScene[scene];
+            std::vector<std::string> pending = {"scenes/" + entry.path().filename().string()};
+            while (!pending.empty()) {
+                const std::string file = pending.back();
+                pending.pop_back();
+                if (!reached.insert(file).second || file.size() < 5 || file.substr(file.size() - 5) != ".json" ||
+                    !fs::exists(_shipped / file)) {
+                    continue;
+                }
+                Json root = Json::parse(ReadBytes(_shipped / file), nullptr, false);
+                CollectPaths(root, pending);
+            }
+        }
+    }
+
+    static void CollectPaths(const Json& node, std::vector<std::string>& out) {
+        if (IsFilePath(node)) {
+            out.push_back(node.get<std::string>());
+        }
+        if (node.is_structured()) {
+            for (const Json& child : node) {
+                CollectPaths(child, out);
+            }
+        }
+    }
 
     // The level a file's mutant is played on: its own for a level file, else one picked by the name.
     int LevelFor(const std::string& file) const {
@@ -527,6 +573,7 @@ protected:
 
     fs::path _folder;
     fs::path _shipped;
+    std::map<std::string, std::set<std::string>> _reachedByScene;
 };
 
 TEST_F(DataMutationTest, EveryBrokenDataFileStopsTheGameWithAClearMessageOrIsTaken) {
@@ -554,7 +601,7 @@ TEST_F(DataMutationTest, EveryBrokenDataFileStopsTheGameWithAClearMessageOrIsTak
             fs::remove(prefs.string() + "-journal");
             fs::copy_file(StoreOf(LevelFor(mutant.file)), prefs, fs::copy_options::overwrite_existing);
             results[i].mutant = &mutant;
-            results[i].outcome = RunGame(data, prefs, WorkerFolder(worker));
+            results[i].outcome = RunGame(data, SceneFor(mutant.file), prefs, WorkerFolder(worker));
             results[i].fault = Judge(mutant, results[i].outcome);
             fs::copy_file(_shipped / mutant.file, data / mutant.file, fs::copy_options::overwrite_existing);
             if (!mutant.secondFile.empty()) {

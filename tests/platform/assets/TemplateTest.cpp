@@ -145,7 +145,9 @@ TEST_F(TemplateTest, BadFilesFailCleanlyWithFilePathAndExpectation) {
 
 TEST_F(TemplateTest, ABadTemplateNamedManyTimesIsOneError) {
     EXPECT_EQ(engine.Assets().LoadTemplate("templates/twice_bad.json", errors), nullptr);
-    EXPECT_EQ(errors.Describe(), "templates/bad_json.json: at /: expected valid JSON");
+    EXPECT_EQ(errors.Describe(),
+              "templates/bad_json.json: at line 1, column 32: expected valid JSON (syntax error while parsing "
+              "value - unexpected '}'; expected '[', '{', or a literal)");
 }
 
 TEST_F(TemplateTest, ObjectsNestedPastTheLimitAreAnErrorNotAStackOverflow) {
