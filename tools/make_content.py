@@ -534,19 +534,23 @@ def write_labels():
 # ---------------------------------------------------------------- road pieces
 
 ROAD_HALF = 3.0
+DRAWN_ROAD_HALF = 4.6
 TILE = 10.0
 
 
 def write_road():
+    # The drawn road is wider than the leash's clamp (2.8 m each side): a crowd steered to either side
+    # spreads about as far again, and must still stand on the road.
+    half = DRAWN_ROAD_HALF
     for name, surface, rail in [("road_tile_a", "#8C97AE", "#E84A4A"), ("road_tile_b", "#7E89A1", "#F4F4F4")]:
         write("templates/road/%s.json" % name, node(
             "Road Tile", children=[
-                part("Surface", "box", surface, (2 * ROAD_HALF, 0.3, TILE), (0, -0.15, TILE / 2)),
-                part("RailL", "box", rail, (0.25, 0.3, TILE), (-ROAD_HALF - 0.125, 0.05, TILE / 2)),
-                part("RailR", "box", rail, (0.25, 0.3, TILE), (ROAD_HALF + 0.125, 0.05, TILE / 2)),
+                part("Surface", "box", surface, (2 * half, 0.3, TILE), (0, -0.15, TILE / 2)),
+                part("RailL", "box", rail, (0.25, 0.3, TILE), (-half - 0.125, 0.05, TILE / 2)),
+                part("RailR", "box", rail, (0.25, 0.3, TILE), (half + 0.125, 0.05, TILE / 2)),
                 part("Dash", "box", "#F4F4F4", (0.14, 0.02, 4.0), (0, 0.01, TILE / 2))]))
     write("templates/road/start_line.json", node("Start Line", children=[
-        part("Line", "box", "#FFFFFF", (2 * ROAD_HALF, 0.02, 0.4), (0, 0.012, 0)),
+        part("Line", "box", "#FFFFFF", (2 * half, 0.02, 0.4), (0, 0.012, 0)),
         part("Pad", "cylinder", "#2E7CF6AA", (2.2, 0.02, 2.2), (0, 0.015, 0), segments=32)]))
     write("templates/props/tree.json", node("Tree", children=[
         part("Trunk", "cylinder", "#7A5230", (0.35, 1.4, 0.35), (0, 0.7, 0)),
@@ -575,22 +579,23 @@ def write_gate():
 
 
 def write_finish():
+    half = DRAWN_ROAD_HALF
     squares = []
     n = 12
-    w = 2 * ROAD_HALF / n
+    w = 2 * half / n
     for row in range(2):
         for col in range(n):
             color = "#111111" if (row + col) % 2 == 0 else "#FFFFFF"
             squares.append(part("Square%d_%d" % (row, col), "box", color, (w, 0.02, 0.5),
-                                (-ROAD_HALF + w * (col + 0.5), 0.012, 0.25 + 0.5 * row)))
+                                (-half + w * (col + 0.5), 0.012, 0.25 + 0.5 * row)))
     write("templates/finish.json", node(
         "Finish", comps=[{"type": "Finish"}],
         children=[node("Checkers", children=squares),
-                  part("PostL", "cylinder", "#FFC928", (0.35, 4.2, 0.35), (-ROAD_HALF - 0.3, 2.1, 0.5)),
-                  part("PostR", "cylinder", "#FFC928", (0.35, 4.2, 0.35), (ROAD_HALF + 0.3, 2.1, 0.5)),
-                  part("BalloonL", "sphere", "#FF4FA3", (0.7, 0.85, 0.7), (-ROAD_HALF - 0.3, 4.6, 0.5)),
-                  part("BalloonR", "sphere", "#27B6FF", (0.7, 0.85, 0.7), (ROAD_HALF + 0.3, 4.6, 0.5)),
-                  part("Banner", "box", "#E84A4A", (2 * ROAD_HALF + 0.9, 0.9, 0.15), (0, 3.7, 0.5)),
+                  part("PostL", "cylinder", "#FFC928", (0.35, 4.2, 0.35), (-half - 0.3, 2.1, 0.5)),
+                  part("PostR", "cylinder", "#FFC928", (0.35, 4.2, 0.35), (half + 0.3, 2.1, 0.5)),
+                  part("BalloonL", "sphere", "#FF4FA3", (0.7, 0.85, 0.7), (-half - 0.3, 4.6, 0.5)),
+                  part("BalloonR", "sphere", "#27B6FF", (0.7, 0.85, 0.7), (half + 0.3, 4.6, 0.5)),
+                  part("Banner", "box", "#E84A4A", (2 * half + 0.9, 0.9, 0.15), (0, 3.7, 0.5)),
                   node("Text", pos=(0, 3.7, 0.38), comps=[{"type": "TextLabel3D", "_text": "FINISH", "_color": "#FFFFFF",
                                                            "_fontSize": 0.7, "_alignment": "center"}])]))
 

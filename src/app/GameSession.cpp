@@ -18,7 +18,7 @@
 
 namespace tw {
 
-GameSession::GameSession(const Options& options) : _options(options) {
+GameSession::GameSession(const Options& options, const std::function<void(Engine&)>& addServers) : _options(options) {
     RegisterAllTypes();
     Random::Seed(options.seed);
     _engine = std::make_unique<Engine>(options.dataDir);
@@ -32,6 +32,9 @@ GameSession::GameSession(const Options& options) : _options(options) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());
     }
     _engine->AddSystem(std::make_unique<UISystem>());
+    if (addServers) {
+        addServers(*_engine);
+    }
     _engine->SetStore(PersistentStore::Open(options.prefs.empty() ? PersistentStore::DefaultPath() : options.prefs));
     if (StartInput()) {
         LoadFirstScene();

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/WindowedRun.h"
 #include "platform/log/Log.h"
 
 #include <cstdio>
@@ -19,8 +20,7 @@ int main(int argc, char** argv) {
     }
     const tw::Options& options = *parsed.options;
     if (!options.headless) {
-        std::fputs("throngway: this build plays headless only for now; run it with --headless\n", stderr);
-        return 2;
+        return tw::RunWindowed(options);
     }
     tw::GameSession session(options);
     if (!session.Error().empty()) {
