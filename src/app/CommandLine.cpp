@@ -26,6 +26,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments, co
     app.add_option("--record", options.record, "Write the input of this run to this file");
     app.add_option("--data", options.dataDir, "Another assets folder")->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", options.screenshot, "Save the last frame of a windowed run as a PNG file");
+    app.add_flag("--debug-draw", options.debugDraw, "Start a windowed run with the level designers' overlay on (F3)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

@@ -22,6 +22,7 @@ struct Options {
     std::string record;
     std::string dataDir;
     std::string screenshot;
+    bool debugDraw = false;  // a windowed run starts with the designers' overlay on
 };
 
 /// The outcome of reading the command line: options to run with, or an exit code and the text
