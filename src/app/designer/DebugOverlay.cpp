@@ -60,6 +60,10 @@ void Slots(const SceneObject* crowdObject, const Vec3& origin, int count, const 
     }
 }
 
+std::string Men(int count) {
+    return std::to_string(count) + (count == 1 ? " man" : " men");
+}
+
 std::string Milliseconds(double value) {
     char text[64];
     std::snprintf(text, sizeof(text), "%.1f ms (%.0f fps)", value, value > 0.0 ? 1000.0 / value : 0.0);
@@ -110,7 +114,7 @@ void DebugOverlay::DrawStart(const Level& level, DebugDraw& draw) const {
     draw.Line(ground + Vec3(-HalfSpan(0.0f), 0.0f, 0.0f), ground + Vec3(HalfSpan(0.0f), 0.0f, 0.0f), START);
     draw.WireBox(ground + Vec3(0.0f, 0.25f, 0.0f), Vec3(0.25f), START);
     Slots(nullptr, start, count, DebugOverlay::PLAYER_SLOT, draw);
-    draw.WorldText(ground + Vec3(0.0f, 0.9f, 0.0f), "start: " + std::to_string(count) + " men", START);
+    draw.WorldText(ground + Vec3(0.0f, 0.9f, 0.0f), "start: " + Men(count), START);
 }
 
 void DebugOverlay::DrawCrowds(const Level& level, DebugDraw& draw) {
@@ -118,8 +122,7 @@ void DebugOverlay::DrawCrowds(const Level& level, DebugDraw& draw) {
         const SceneObject& object = crowd->GetSceneObject();
         Slots(&object, Vec3(0.0f), crowd->MenStartCount(), DebugOverlay::ENEMY_SLOT, draw);
         draw.WorldText(crowd->WorldPos() + Vec3(0.0f, 1.6f, 0.0f),
-                       object.Name() + ": " + std::to_string(crowd->MenStartCount()) + " men",
-                       DebugOverlay::ENEMY_SLOT);
+                       object.Name() + ": " + Men(crowd->MenStartCount()), DebugOverlay::ENEMY_SLOT);
     }
 }
 
@@ -187,24 +190,33 @@ void DebugOverlay::DrawStats(const LevelLoader* loader, const FrameStats& stats,
 
 std::vector<std::string> DebugOverlay::FitLines(const std::vector<std::string>& lines, float width) {
     const StrokeFont& font = StrokeFont::Get();
+    const auto fits = [&](const std::string& text) { return font.Measure(text, MESSAGE_TEXT).x <= width; };
     std::vector<std::string> fitted;
     for (const std::string& line : lines) {
-        std::string shown = line;
-        bool cut = false;
-        while (shown.size() > 1 && font.Measure(shown + (cut ? "..." : ""), MESSAGE_TEXT).x > width) {
-            shown.pop_back();
-            cut = true;
+        // Wrapped at spaces where it can be, anywhere where a word alone is too wide; the
+        // continuations are indented so each problem still reads as one.
+        std::string rest = line;
+        std::string indent;
+        while (!rest.empty()) {
+            std::size_t take = rest.size();
+            while (take > 1 && !fits(indent + rest.substr(0, take))) {
+                const std::size_t space = rest.rfind(' ', take - 1);
+                take = space != std::string::npos && space > 0 ? space : take - 1;
+            }
+            fitted.push_back(indent + rest.substr(0, take));
+            rest.erase(0, take);
+            rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size()
+                                                                           : rest.find_first_not_of(' '));
+            indent = "    ";
         }
-        fitted.push_back(cut ? shown + "..." : shown);
     }
     return fitted;
 }
 
-void DebugOverlay::Messages(const std::string& title, const std::vector<std::string>& lines,
-                            const FrameStats& stats, DebugDraw& draw) {
-    std::string text = title;
+void DebugOverlay::Messages(const std::vector<std::string>& lines, const FrameStats& stats, DebugDraw& draw) {
+    std::string text;
     for (const std::string& line : lines) {
-        text += "\n" + line;
+        text += (text.empty() ? "" : "\n") + line;
     }
     const Vec2 size = StrokeFont::Get().Measure(text, MESSAGE_TEXT);
     const Vec2 corner(MARGIN, static_cast<float>(stats.height) - MARGIN - size.y);

@@ -35,11 +35,10 @@ public:
     void Collect(Engine& engine, const FrameStats& stats, DebugDraw& draw) const;
     /// The level part of Collect: everything but the frame's figures.
     void DrawLevel(const Level& level, DebugDraw& draw) const;
-    /// `lines` each cut to fit `width` pixels of the message panel's text.
+    /// `lines` wrapped to `width` pixels of the message panel's text.
     static std::vector<std::string> FitLines(const std::vector<std::string>& lines, float width);
-    /// Lines to show in a panel at the bottom of the screen (a refused reload's problems).
-    static void Messages(const std::string& title, const std::vector<std::string>& lines,
-                         const FrameStats& stats, DebugDraw& draw);
+    /// Lines (already fitted) to show in a panel at the bottom of the screen: a refused reload's problems.
+    static void Messages(const std::vector<std::string>& lines, const FrameStats& stats, DebugDraw& draw);
 
     static constexpr Rgba KILLING{1.0f, 0.15f, 0.1f, 1.0f};
     static constexpr Rgba NOT_KILLING{0.2f, 0.95f, 0.3f, 1.0f};

@@ -20,11 +20,12 @@ LevelReloadResult DesignerTools::ReloadLevel() {
         _problems.clear();
         return result;
     }
-    _problemsTitle = result.levelPath.empty()
-                         ? "Reload refused:"
-                         : "Reload of " + result.levelPath + " refused, the old level plays on:";
+    std::vector<std::string> lines{result.levelPath.empty() ? "Reload refused:"
+                                                            : "Reload of " + result.levelPath +
+                                                                  " refused, the old level plays on:"};
+    lines.insert(lines.end(), result.problems.begin(), result.problems.end());
     const FrameStats stats = Stats();
-    _problems = DebugOverlay::FitLines(result.problems, static_cast<float>(stats.width) - 32.0f);
+    _problems = DebugOverlay::FitLines(lines, static_cast<float>(stats.width) - 32.0f);
     return result;
 }
 
@@ -67,7 +68,7 @@ void DesignerTools::EndFrame() {
         _overlay.Collect(_engine, stats, _draw);
     }
     if (!_problems.empty()) {
-        DebugOverlay::Messages(_problemsTitle, _problems, stats, _draw);
+        DebugOverlay::Messages(_problems, stats, _draw);
     }
 }
 

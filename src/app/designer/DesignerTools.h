@@ -29,6 +29,8 @@ public:
     /// What F5 does: reloads the playing level; a refused reload's lines stay on screen until the
     /// next reload that succeeds.
     LevelReloadResult ReloadLevel();
+    /// The panel's lines: what was refused, then the check's lines, wrapped to the window.
+    /// The panel's lines: what was refused, then the check's lines, wrapped to the window.
     const std::vector<std::string>& ShownProblems() const { return _problems; }
 
     void BeginFrame() override;
@@ -42,7 +44,6 @@ private:
     DebugOverlay _overlay;
     LevelReloader _reloader;
     bool _overlayOn = false;
-    std::string _problemsTitle;
     std::vector<std::string> _problems;
     std::optional<std::chrono::steady_clock::time_point> _lastFrame;
     double _frameMilliseconds = 0.0;

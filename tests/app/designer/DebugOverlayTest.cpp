@@ -4,6 +4,7 @@
 #include "level/DeathObstacle.h"
 #include "level/Level.h"
 #include "platform/debug/DebugDraw.h"
+#include "platform/debug/StrokeFont.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,10 @@ void ExpectBox(const std::vector<DebugLine>& lines, const Vec3& center, const Ve
     }
 }
 
+std::string Men(int count) {
+    return std::to_string(count) + (count == 1 ? " man" : " men");
+}
+
 const DebugText* TextOf(const DebugDraw& draw, const std::string& text) {
     for (const DebugText& t : draw.Texts()) {
         if (t.text == text) {
@@ -105,7 +110,7 @@ TEST(DebugOverlayTest, GatesShowTheLeafEachSideGivesAtItsPanelAndTheFinishAndSta
     ASSERT_NE(finish, nullptr);
     EXPECT_NEAR(finish->anchor.z, 34.0f, 1e-4f);
     const int startCount = run.level->PlayerCrowd()->MenStartCount();
-    EXPECT_NE(TextOf(draw, "start: " + std::to_string(startCount) + " men"), nullptr);
+    EXPECT_NE(TextOf(draw, "start: " + Men(startCount)), nullptr);
 }
 
 TEST(DebugOverlayTest, EveryCrowdShowsOneSlotForEachManOfItsStartCount) {
@@ -123,14 +128,53 @@ TEST(DebugOverlayTest, EveryCrowdShowsOneSlotForEachManOfItsStartCount) {
     int enemyMen = 0;
     for (const Crowd* crowd : enemies) {
         enemyMen += crowd->MenStartCount();
-        const std::string label =
-            crowd->GetSceneObject().Name() + ": " + std::to_string(crowd->MenStartCount()) + " men";
+        const std::string label = crowd->GetSceneObject().Name() + ": " + Men(crowd->MenStartCount());
         EXPECT_NE(TextOf(draw, label), nullptr) << label;
     }
     // A slot is a cross of two lines.
     const int playerMen = level->PlayerCrowd()->MenStartCount();
     EXPECT_EQ(LinesOf(draw, DebugOverlay::ENEMY_SLOT).size(), static_cast<std::size_t>(2 * enemyMen));
     EXPECT_EQ(LinesOf(draw, DebugOverlay::PLAYER_SLOT).size(), static_cast<std::size_t>(2 * playerMen));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(DebugOverlayTest, AReloadsProblemsAreWrappedToThePanelWithoutLosingAWord) {
+    if (!StrokeFont::Get().Ok()) {
+        GTEST_SKIP() << "the stroke font is not installed";
+    }
+    const std::string longLine =
+        "levels/level_01.json: at /children/1/template: expected an existing file "
+        "\"templates/gate_missing.json\"";
+    const std::string longWord(120, 'x');
+    const struct {
+        const char* name;
+        std::string line;
+        std::size_t minimumPieces;
+    } cases[] = {{"a short line", "levels/a.json: cannot be loaded", 1},
+                 {"a long line", longLine, 2},
+                 {"one word wider than the panel", longWord, 2}};
+    constexpr float WIDTH = 300.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> pieces = DebugOverlay::FitLines({c.line}, WIDTH);
+        EXPECT_GE(pieces.size(), c.minimumPieces);
+        // Every character comes through, in order; only the spaces at the breaks and the indents differ.
+        const auto letters = [](std::string text) {
+            std::erase(text, ' ');
+            return text;
+        };
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_LE(StrokeFont::Get().Measure(piece, 12.0f).x, WIDTH) << piece;
+            joined += piece;
+        }
+        EXPECT_EQ(letters(joined), letters(c.line));
+    }
 }
 
 }  // namespace
