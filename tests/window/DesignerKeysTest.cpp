@@ -70,7 +70,7 @@ TEST(DesignerKeysTest, TheOverlayIsDrawnIntoTheFrameF3HidesItAndF5ReloadsThePlay
     LogCapture log;
     ASSERT_TRUE(PressKey("F5"));
     frames(3);
-    EXPECT_TRUE(log.Contains("Reloaded levels/level_01.json"));
+    EXPECT_TRUE(log.Contains("Reloaded levels/level_01.json in "));
     EXPECT_TRUE(game->Designer().ShownProblems().empty());
     GameEvents::Clear();
 }

@@ -16,6 +16,8 @@
 #define THRONGWAY_HAS_LEVEL_CHECK 1
 #endif
 
+#include <chrono>
+
 namespace tw {
 namespace {
 
@@ -75,6 +77,7 @@ LevelReloadResult LevelReloader::Reload(Engine& engine) {
     if (path.empty()) {
         return Refused("the playing level was not read from a file: there is nothing to reload");
     }
+    const auto started = std::chrono::steady_clock::now();
     auto fresh = std::make_unique<AssetDatabase>(engine.Assets().DataDir());
     SceneObject* root = nullptr;
     LevelReloadResult result;
@@ -91,7 +94,9 @@ LevelReloadResult LevelReloader::Reload(Engine& engine) {
     _previous = std::move(_current);
     _current = std::move(fresh);
     result.reloaded = true;
-    Log::Info("Reloaded " + path);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    Log::Info("Reloaded " + path + " in " + std::to_string(took.count()) + " ms");
     return result;
 }
 
