@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth xdotool libstb-dev glslang-tools python3
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libhersheyfont-dev hershey-fonts-data
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/WindowedGame.h"
 
 #include "app/GameSession.h"
+#include "app/designer/DesignerTools.h"
 #include "platform/engine/Engine.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
@@ -42,8 +43,13 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(Options options, std::string& e
     auto world = std::make_unique<RenderWorld>(std::move(renderer), MakeUiPainter(DEFAULT_FONT_FILE));
     game->_world = world.get();
     game->_session = std::make_unique<GameSession>(options, [&](Engine& engine) {
-        // The render world ends the frame by drawing it; the window then shows it.
+        // The designers' overlay is filled first; the render world ends the frame by drawing it
+        // all; the window then shows it.
         engine.SetPoseEveryFrame(true);  // what is drawn shows its bones where the clips put them
+        auto tools = std::make_unique<DesignerTools>(engine, options.debugDraw);
+        game->_designer = tools.get();
+        game->_renderer->SetDebugDraw(&tools->Drawing());
+        engine.AddSystem(std::move(tools));
         engine.AddSystem(std::move(world));
         engine.AddSystem(std::move(window));
     });

@@ -8,6 +8,7 @@
 
 namespace tw {
 
+class DesignerTools;
 class Engine;
 class GameSession;
 class GameWindow;
@@ -36,6 +37,8 @@ public:
     GameWindow& Window() { return *_window; }
     GlRenderer& Renderer() { return *_renderer; }
     RenderWorld& World() { return *_world; }
+    /// F3's overlay and F5's reload.
+    DesignerTools& Designer() { return *_designer; }
     const Options& GetOptions() const { return _options; }
 
 private:
@@ -46,6 +49,7 @@ private:
     GameWindow* _window = nullptr;
     GlRenderer* _renderer = nullptr;
     RenderWorld* _world = nullptr;
+    DesignerTools* _designer = nullptr;
 };
 
 }  // namespace tw

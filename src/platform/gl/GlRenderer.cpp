@@ -1,5 +1,6 @@
 #include "platform/gl/GlRenderer.h"
 
+#include "platform/gl/GlDebugPass.h"
 #include "platform/gl/PngFile.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshLibrary.h"
@@ -301,6 +302,10 @@ GlRenderer::GlRenderer(GlslDialect dialect, std::function<void(int&, int&)> draw
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+    _debugPass = std::make_unique<GlDebugPass>(dialect);
+    if (_error.empty() && !_debugPass->Ok()) {
+        _error = _debugPass->Error();
+    }
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -407,6 +412,9 @@ void GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& meshes, const
                                       0.0f, -1.0f, 1.0f);
         gl.DrawTriangles(gl.uiStaging.data(), screenUi.vertices.size(), screenUi.indices.data(),
                          screenUi.indices.size(), ortho);
+    }
+    if (_debugDraw != nullptr) {
+        _debugPass->Draw(*_debugDraw, viewProjection, frame.width, frame.height);
     }
     glDepthMask(GL_TRUE);
 

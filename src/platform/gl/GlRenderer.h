@@ -13,6 +13,9 @@
 
 namespace tw {
 
+class DebugDraw;
+class GlDebugPass;
+
 /// Draws with the GL context current on this thread (a window's). It is the one place of the game
 /// with GL calls: everything it uses exists in GL 3.3 core and in GL ES 3.00 alike.
 class GlRenderer final : public RenderBackend {
@@ -33,10 +36,14 @@ public:
     std::vector<std::uint8_t> ReadPixels(int& width, int& height) const;
     /// Saves the last drawn frame as a PNG; false with a message on failure.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+    /// The debug drawing to draw over every frame from now on (null: none).
+    void SetDebugDraw(const DebugDraw* draw) { _debugDraw = draw; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
+    std::unique_ptr<GlDebugPass> _debugPass;
+    const DebugDraw* _debugDraw = nullptr;
     std::function<void(int&, int&)> _drawableSize;
     std::string _error;
 };

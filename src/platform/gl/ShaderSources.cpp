@@ -1,5 +1,7 @@
 #include "platform/gl/ShaderSources.h"
 
+#include "platform/gl/GlDebugPass.h"
+
 namespace tw {
 namespace {
 
@@ -156,7 +158,7 @@ const ShaderProgramSource& UiShader() {
 }
 
 const std::vector<ShaderProgramSource>& AllShaderPrograms() {
-    static const std::vector<ShaderProgramSource> all{SceneShader(), SkyShader(), UiShader()};
+    static const std::vector<ShaderProgramSource> all{SceneShader(), SkyShader(), UiShader(), DebugShader()};
     return all;
 }
 
