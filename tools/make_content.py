@@ -555,19 +555,23 @@ def write_labels():
 # ---------------------------------------------------------------- road pieces
 
 ROAD_HALF = 3.0
+DRAWN_ROAD_HALF = 4.6
 TILE = 10.0
 
 
 def write_road():
+    # The drawn road is wider than the leash's clamp (2.8 m each side): a crowd steered to either side
+    # spreads about as far again, and must still stand on the road.
+    half = DRAWN_ROAD_HALF
     for name, surface, rail in [("road_tile_a", "#8C97AE", "#E84A4A"), ("road_tile_b", "#7E89A1", "#F4F4F4")]:
         write("templates/road/%s.json" % name, node(
             "Road Tile", children=[
-                part("Surface", "box", surface, (2 * ROAD_HALF, 0.3, TILE), (0, -0.15, TILE / 2)),
-                part("RailL", "box", rail, (0.25, 0.3, TILE), (-ROAD_HALF - 0.125, 0.05, TILE / 2)),
-                part("RailR", "box", rail, (0.25, 0.3, TILE), (ROAD_HALF + 0.125, 0.05, TILE / 2)),
+                part("Surface", "box", surface, (2 * half, 0.3, TILE), (0, -0.15, TILE / 2)),
+                part("RailL", "box", rail, (0.25, 0.3, TILE), (-half - 0.125, 0.05, TILE / 2)),
+                part("RailR", "box", rail, (0.25, 0.3, TILE), (half + 0.125, 0.05, TILE / 2)),
                 part("Dash", "box", "#F4F4F4", (0.14, 0.02, 4.0), (0, 0.01, TILE / 2))]))
     write("templates/road/start_line.json", node("Start Line", children=[
-        part("Line", "box", "#FFFFFF", (2 * ROAD_HALF, 0.02, 0.4), (0, 0.012, 0)),
+        part("Line", "box", "#FFFFFF", (2 * half, 0.02, 0.4), (0, 0.012, 0)),
         part("Pad", "cylinder", "#2E7CF6AA", (2.2, 0.02, 2.2), (0, 0.015, 0), segments=32)]))
     write("templates/props/tree.json", node("Tree", children=[
         part("Trunk", "cylinder", "#7A5230", (0.35, 1.4, 0.35), (0, 0.7, 0)),

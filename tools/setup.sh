@@ -8,7 +8,9 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth python3
+  fonts-dejavu-core xvfb xauth xdotool libstb-dev glslang-tools python3
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libhersheyfont-dev hershey-fonts-data
 )
 
 # The web build's toolchain and the browser its test runs in, only when asked for.

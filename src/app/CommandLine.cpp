@@ -160,6 +160,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         ->type_name("VIEW")
         ->allow_extra_args(false);
     app.add_option("--log-file", options.logFile, "Also write every log line to this file (default: none)");
+    app.add_flag("--debug-draw", options.debugDraw, "Start a windowed run with the level designers' overlay on (F3)");
 
     // "--log -fight" would read "-fight" as a flag of its own: the view is joined to its flag first.
     std::vector<std::string> joined;

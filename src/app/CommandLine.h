@@ -27,6 +27,7 @@ struct Options {
     std::string screenshot;
     std::optional<LogFilter> logFilter;  // none: the terminal shows every line
     std::string logFile;
+    bool debugDraw = false;  // a windowed run starts with the designers' overlay on
 };
 
 /// Where the progress store lives when --prefs does not say, in the words of --help.

@@ -35,7 +35,7 @@ void OnInterrupt(int) {
 
 }  // namespace
 
-GameSession::GameSession(const Options& options) : _options(options) {
+GameSession::GameSession(const Options& options, const std::function<void(Engine&)>& addServers) : _options(options) {
     RegisterAllTypes();
     // Printed so that any run can be played again with --seed.
     Log::Info("seed " + std::to_string(options.seed));
@@ -53,6 +53,9 @@ GameSession::GameSession(const Options& options) : _options(options) {
     _engine->AddSystem(std::make_unique<UISystem>());
     if (!StartInputBindings()) {
         return;
+    }
+    if (addServers) {
+        addServers(*_engine);
     }
     _engine->SetStore(
         PersistentStore::Open(options.prefs.empty() ? PersistentStore::DefaultPath() : options.prefs));

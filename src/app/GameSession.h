@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,8 @@ class RunReport;
 /// input script, a missing or bad scene) through Error(); a session with an error is not run.
 class GameSession {
 public:
-    explicit GameSession(const Options& options);
+    /// `addServers` adds the servers of a windowed run (drawing, the window) before the first scene loads.
+    explicit GameSession(const Options& options, const std::function<void(Engine&)>& addServers = {});
     ~GameSession();
 
     const std::string& Error() const { return _error; }

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/levels/LevelsCommand.h"
+#include "app/WindowedRun.h"
 #include "platform/log/Log.h"
 
 #include <cstdio>
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.headless) {
-        std::fputs("throngway: this build plays headless only for now; run it with --headless\n", stderr);
+        return tw::RunWindowed(options);
+    }
+    if (!options.screenshot.empty()) {
+        std::fputs("throngway: --screenshot needs the window, so it cannot go with --headless\n", stderr);
         return 2;
     }
     tw::GameSession session(options);

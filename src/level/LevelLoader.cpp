@@ -49,7 +49,7 @@ void LevelLoader::LoadLevel() {
     }
     const int selection = Engine::Current().Store().GetInt(StoreKeys::SELECT_LEVEL);
     SetCurLvlInd(std::clamp(selection, 0, LevelCount() - 1));
-    const TemplateRef<Level>& prototype = _gameData->LevelPrefabs()[static_cast<std::size_t>(_curLvlInd)];
+    const TemplateRef<Level> prototype = TemplateFor(_curLvlInd);
     Level* level = Instantiate(prototype, nullptr);
     if (level == nullptr) {
         Log::Error("Level template " + std::to_string(_curLvlInd) + " carries no Level");
@@ -59,6 +59,28 @@ void LevelLoader::LoadLevel() {
     level->GetSceneObject().SetActive(true);
     level->Initialize(_curLvl + 1, *_gameData);
     GameEvents::LevelLoad(*level);
+}
+
+TemplateRef<Level> LevelLoader::TemplateFor(int index) const {
+    if (index < 0 || index >= LevelCount()) {
+        return {};
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    if (slot < _reloaded.size() && _reloaded[slot]) {
+        return _reloaded[slot];
+    }
+    return _gameData->LevelPrefabs()[slot];
+}
+
+TemplateRef<Level> LevelLoader::CurrentTemplate() const { return TemplateFor(_curLvlInd); }
+
+void LevelLoader::ReloadLevel(TemplateRef<Level> replacement) {
+    const auto slot = static_cast<std::size_t>(_curLvlInd);
+    if (_reloaded.size() <= slot) {
+        _reloaded.resize(slot + 1);
+    }
+    _reloaded[slot] = std::move(replacement);
+    LoadLevel();
 }
 
 void LevelLoader::LoadNextLevel(int /*reward*/) {

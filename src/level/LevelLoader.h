@@ -4,6 +4,8 @@
 #include "platform/assets/AssetRef.h"
 #include "platform/scene/Behaviour.h"
 
+#include <vector>
+
 namespace tw {
 
 class GameData;
@@ -21,17 +23,25 @@ public:
 
     Level* CurrentLevel() const;
     int CurLvlInd() const { return _curLvlInd; }
+    const GameData* Data() const { return _gameData.Get(); }
+    /// The template that the current selection plays: a reloaded one, once a designer reloaded it.
+    TemplateRef<Level> CurrentTemplate() const;
+    /// The designers' hot reload: the current selection plays `replacement` from now on, and the
+    /// level restarts with it at once.
+    void ReloadLevel(TemplateRef<Level> replacement);
 
 private:
     void LoadLevel();
     void LoadNextLevel(int reward);
     void SetCurLvlInd(int value);
     int LevelCount() const;
+    TemplateRef<Level> TemplateFor(int index) const;
 
     Ref<Level> _currentLevel;
     AssetRef<GameData> _gameData;
     int _curLvl = 0;
     int _curLvlInd = 0;
+    std::vector<TemplateRef<Level>> _reloaded;  // by selection; empty or gone: the game data's template
 };
 
 }  // namespace tw

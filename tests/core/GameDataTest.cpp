@@ -171,7 +171,8 @@ TEST(GameDataTest, ABadGameDataFileFailsWithTheFieldItNames) {
     ASSERT_EQ(errors.Size(), 3u) << errors.Describe();
     EXPECT_NE(errors.Describe().find("/_noSuchField"), std::string::npos);
     EXPECT_NE(errors.Describe().find("/_killReward: expected a whole number"), std::string::npos);
-    EXPECT_NE(errors.Describe().find("/_playerManPrefab: expected a template whose root carries a Man"),
+    EXPECT_NE(errors.Describe().find("/_playerManPrefab: expected a template whose root carries a Man; "
+                                     "\"templates/label.json\" has none"),
               std::string::npos);
 
     // The same field under its name and its earlier key would let key order pick the sound.

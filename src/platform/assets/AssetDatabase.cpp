@@ -14,11 +14,13 @@ namespace tw {
 namespace fs = std::filesystem;
 
 AssetDatabase::AssetDatabase(fs::path dataDir)
-    : _dataDir(fs::weakly_canonical(std::move(dataDir))), _prototypes(std::make_unique<Scene>("Templates", false)) {}
+    : _dataDir(fs::weakly_canonical(std::move(dataDir))),
+      _prototypes(std::make_unique<Scene>("Templates", false)) {}
 
 AssetDatabase::~AssetDatabase() = default;
 
-std::optional<fs::path> AssetDatabase::Resolve(const std::string& path, LoadErrors& errors, const std::string& fromFile,
+std::optional<fs::path> AssetDatabase::Resolve(const std::string& path, LoadErrors& errors,
+                                               const std::string& fromFile,
                                                const std::string& jsonPath) const {
     const std::string where = fromFile.empty() ? path : fromFile;
     const fs::path relative(path);
@@ -29,7 +31,8 @@ std::optional<fs::path> AssetDatabase::Resolve(const std::string& path, LoadErro
     std::error_code ec;
     const fs::path resolved = fs::weakly_canonical(_dataDir / relative, ec);
     // Compare whole components, so that "assets2/x" never passes for "assets/x".
-    auto [dataEnd, resolvedIt] = std::mismatch(_dataDir.begin(), _dataDir.end(), resolved.begin(), resolved.end());
+    auto [dataEnd, resolvedIt] =
+        std::mismatch(_dataDir.begin(), _dataDir.end(), resolved.begin(), resolved.end());
     if (ec || dataEnd != _dataDir.end()) {
         errors.Add(where, jsonPath, "a path inside the data folder, not \"" + path + "\"");
         return std::nullopt;
@@ -41,8 +44,8 @@ std::optional<fs::path> AssetDatabase::Resolve(const std::string& path, LoadErro
     return resolved;
 }
 
-std::optional<Json> AssetDatabase::ReadJson(const std::string& path, LoadErrors& errors, const std::string& fromFile,
-                                            const std::string& jsonPath) const {
+std::optional<Json> AssetDatabase::ReadJson(const std::string& path, LoadErrors& errors,
+                                            const std::string& fromFile, const std::string& jsonPath) const {
     std::optional<fs::path> file = Resolve(path, errors, fromFile, jsonPath);
     if (!file) {
         return std::nullopt;
@@ -62,27 +65,37 @@ std::optional<Json> AssetDatabase::ReadJson(const std::string& path, LoadErrors&
 
 namespace {
 
-const std::vector<std::string> NODE_KEYS = {"name", "active", "position", "rotation", "scale", "components",
-                                            "children", "template", "overrides"};
+const std::vector<std::string> NODE_KEYS = {"name",       "active",   "position", "rotation", "scale",
+                                            "components", "children", "template", "overrides"};
+
+// Far deeper than any template a designer makes, and shallow enough that building the objects, and
+// every walk of the hierarchy later, stays well inside the stack.
+constexpr int MAX_NESTING = 100;
 
 /// Builds detached prototype hierarchies from the JSON descriptions of objects.
 class NodeBuilder {
 public:
     NodeBuilder(AssetDatabase& assets, DecodeContext& context) : _assets(assets), _context(context) {}
 
-    std::unique_ptr<SceneObject> Build(const Json& node, const std::string& path) {
+    std::unique_ptr<SceneObject> Build(const Json& node, const std::string& path, int depth = 0) {
+        if (depth > MAX_NESTING) {
+            _context.Fail(path, "objects nested no deeper than " + std::to_string(MAX_NESTING) + " levels");
+            return nullptr;
+        }
         if (!node.is_object()) {
             _context.Fail(path, "an object description");
             return nullptr;
         }
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (std::find(NODE_KEYS.begin(), NODE_KEYS.end(), it.key()) == NODE_KEYS.end()) {
-                _context.Fail(path + "/" + it.key(), "one of name, active, position, rotation, scale, components, "
-                                                     "children, template, overrides");
+                _context.Fail(path + "/" + it.key(),
+                              "one of name, active, position, rotation, scale, components, "
+                              "children, template, overrides");
             }
         }
-        std::unique_ptr<SceneObject> object = node.contains("template") ? FromTemplate(node, path)
-                                                                         : std::make_unique<SceneObject>("SceneObject");
+        std::unique_ptr<SceneObject> object = node.contains("template")
+                                                  ? FromTemplate(node, path)
+                                                  : std::make_unique<SceneObject>("SceneObject");
         if (!object) {
             return nullptr;
         }
@@ -96,7 +109,7 @@ public:
                 _context.Fail(path + "/children", "an array of object descriptions");
             } else {
                 for (std::size_t i = 0; i < children.size(); ++i) {
-                    if (auto child = Build(children[i], path + "/children/" + std::to_string(i))) {
+                    if (auto child = Build(children[i], path + "/children/" + std::to_string(i), depth + 1)) {
                         TemplateCloner::AttachChild(*object, std::move(child));
                     }
                 }
@@ -114,8 +127,8 @@ private:
             _context.Fail(path + "/template", "the path of a template file");
             return nullptr;
         }
-        SceneObject* nested =
-            _assets.LoadTemplate(node["template"].get<std::string>(), _context.errors, _context.file, path + "/template");
+        SceneObject* nested = _assets.LoadTemplate(node["template"].get<std::string>(), _context.errors,
+                                                   _context.file, path + "/template");
         return nested != nullptr ? TemplateCloner::Clone(*nested) : nullptr;
     }
 
@@ -190,9 +203,10 @@ private:
                 Json settings = entry;
                 settings.erase("path");
                 for (auto it = settings.begin(); it != settings.end(); ++it) {
-                    if (it.key() != "name" && it.key() != "active" && it.key() != "position" && it.key() != "rotation" &&
-                        it.key() != "scale") {
-                        _context.Fail(at + "/" + it.key(), "name, active, position, rotation or scale (or a \"type\")");
+                    if (it.key() != "name" && it.key() != "active" && it.key() != "position" &&
+                        it.key() != "rotation" && it.key() != "scale") {
+                        _context.Fail(at + "/" + it.key(),
+                                      "name, active, position, rotation or scale (or a \"type\")");
                     }
                 }
                 ApplyObjectSettings(*object, settings, at);
@@ -251,17 +265,30 @@ private:
 
 }  // namespace
 
-SceneObject* AssetDatabase::LoadTemplate(const std::string& path, LoadErrors& errors, const std::string& fromFile,
-                                         const std::string& jsonPath) {
+SceneObject* AssetDatabase::LoadTemplate(const std::string& path, LoadErrors& errors,
+                                         const std::string& fromFile, const std::string& jsonPath) {
     if (auto it = _templates.find(path); it != _templates.end() && it->second) {
         return it->second.Get();
     }
     if (_loadingTemplates.count(path) != 0) {
-        errors.Add(fromFile.empty() ? path : fromFile, jsonPath, "no cycle of templates nesting \"" + path + "\"");
+        errors.Add(fromFile.empty() ? path : fromFile, jsonPath,
+                   "no cycle of templates nesting \"" + path + "\"");
         return nullptr;
     }
-    std::optional<Json> json = ReadJson(path, errors, fromFile, jsonPath);
+    // A bad template that many objects nest is read and reported once, not once for every object.
+    if (auto failed = _failedTemplates.find(path); failed != _failedTemplates.end()) {
+        for (const LoadError& e : failed->second.All()) {
+            errors.Add(e.file, e.jsonPath, e.expected);
+        }
+        return nullptr;
+    }
+    LoadErrors unreadable;
+    std::optional<Json> json = ReadJson(path, unreadable, fromFile, jsonPath);
     if (!json) {
+        for (const LoadError& e : unreadable.All()) {
+            errors.Add(e.file, e.jsonPath, e.expected);
+        }
+        _failedTemplates.emplace(path, std::move(unreadable));
         return nullptr;
     }
     _loadingTemplates.insert(path);
@@ -278,6 +305,7 @@ SceneObject* AssetDatabase::LoadTemplate(const std::string& path, LoadErrors& er
         for (const LoadError& e : own.All()) {
             errors.Add(e.file, e.jsonPath, e.expected);
         }
+        _failedTemplates.emplace(path, std::move(own));
         return nullptr;
     }
     SceneObject& stored = _prototypes->Adopt(std::move(root));
@@ -285,7 +313,9 @@ SceneObject* AssetDatabase::LoadTemplate(const std::string& path, LoadErrors& er
     return &stored;
 }
 
-SceneObject& AssetDatabase::CreatePrototype(std::string name) { return _prototypes->CreateObject(std::move(name)); }
+SceneObject& AssetDatabase::CreatePrototype(std::string name) {
+    return _prototypes->CreateObject(std::move(name));
+}
 
 std::vector<SceneObject*> AssetDatabase::LoadPrototypes(const Json& nodes, const std::string& file,
                                                         const std::string& jsonPath, LoadErrors& errors) {
@@ -299,7 +329,8 @@ std::vector<SceneObject*> AssetDatabase::LoadPrototypes(const Json& nodes, const
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         // Object references in a scene file reach below the object that holds them.
         DecodeContext nodeContext{this, own, file, {}, {}};
-        std::unique_ptr<SceneObject> root = NodeBuilder(*this, nodeContext).Build(nodes[i], jsonPath + "/" + std::to_string(i));
+        std::unique_ptr<SceneObject> root =
+            NodeBuilder(*this, nodeContext).Build(nodes[i], jsonPath + "/" + std::to_string(i));
         if (root) {
             for (auto& fixup : nodeContext.objectFixups) {
                 fixup(*root);

@@ -2,6 +2,7 @@
 // The data folder: templates, scenes, data records, clips and sounds, loaded once and shared.
 
 #include "platform/assets/Codecs.h"
+#include "platform/assets/LoadErrors.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,7 +30,8 @@ template <class T>
 struct AssetLoader;
 
 template <class T>
-concept FilledInPlace = requires(AssetDatabase& assets, const std::string& path, LoadErrors& errors, T& record) {
+concept FilledInPlace = requires(AssetDatabase& assets, const std::string& path, LoadErrors& errors,
+                                 T& record) {
     AssetLoader<T>::Create();
     AssetLoader<T>::Fill(assets, path, errors, record);
 };
@@ -49,8 +51,8 @@ public:
                                                  const std::string& fromFile = "",
                                                  const std::string& jsonPath = "") const;
     /// Reads and parses a JSON file of the data folder.
-    std::optional<Json> ReadJson(const std::string& path, LoadErrors& errors, const std::string& fromFile = "",
-                                 const std::string& jsonPath = "") const;
+    std::optional<Json> ReadJson(const std::string& path, LoadErrors& errors,
+                                 const std::string& fromFile = "", const std::string& jsonPath = "") const;
 
     /* TEMPLATES */
     /// The prototype of a template file (loaded on first use), or null with errors.
@@ -59,27 +61,29 @@ public:
     /// A prototype made in code: not part of any played scene, cloned like a loaded template.
     SceneObject& CreatePrototype(std::string name);
     /// Builds prototypes from a JSON array of object descriptions (the body of a scene file).
-    std::vector<SceneObject*> LoadPrototypes(const Json& nodes, const std::string& file, const std::string& jsonPath,
-                                             LoadErrors& errors);
+    std::vector<SceneObject*> LoadPrototypes(const Json& nodes, const std::string& file,
+                                             const std::string& jsonPath, LoadErrors& errors);
 
     /* OTHER ASSETS */
     template <class T>
-    std::shared_ptr<const T> Load(const std::string& path, LoadErrors& errors, const std::string& fromFile = "",
-                                  const std::string& jsonPath = "");
+    std::shared_ptr<const T> Load(const std::string& path, LoadErrors& errors,
+                                  const std::string& fromFile = "", const std::string& jsonPath = "");
 
 private:
     std::filesystem::path _dataDir;
     std::unique_ptr<Scene> _prototypes;
     std::unordered_map<std::string, Ref<SceneObject>> _templates;
     std::unordered_set<std::string> _loadingTemplates;
+    std::unordered_map<std::string, LoadErrors>
+        _failedTemplates;  // what was wrong, told again when named again
     std::unordered_map<std::string, std::shared_ptr<const void>> _assets;
     // Assets being read now; for a record filled in place, the record itself.
     std::unordered_map<std::string, std::shared_ptr<const void>> _loadingAssets;
 };
 
 template <class T>
-std::shared_ptr<const T> AssetDatabase::Load(const std::string& path, LoadErrors& errors, const std::string& fromFile,
-                                             const std::string& jsonPath) {
+std::shared_ptr<const T> AssetDatabase::Load(const std::string& path, LoadErrors& errors,
+                                             const std::string& fromFile, const std::string& jsonPath) {
     const std::string key = std::string(typeid(T).name()) + "|" + path;
     if (auto it = _assets.find(key); it != _assets.end()) {
         return std::static_pointer_cast<const T>(it->second);
@@ -88,7 +92,8 @@ std::shared_ptr<const T> AssetDatabase::Load(const std::string& path, LoadErrors
         if (it->second) {
             return std::static_pointer_cast<const T>(it->second);  // the record being filled
         }
-        errors.Add(fromFile.empty() ? path : fromFile, jsonPath, "no cycle of assets that refer to each other");
+        errors.Add(fromFile.empty() ? path : fromFile, jsonPath,
+                   "no cycle of assets that refer to each other");
         return nullptr;
     }
     std::optional<std::filesystem::path> file = Resolve(path, errors, fromFile, jsonPath);

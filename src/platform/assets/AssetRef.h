@@ -41,7 +41,8 @@ template <class T>
 class AssetRef {
 public:
     AssetRef() = default;
-    AssetRef(std::shared_ptr<const T> asset, std::string path = "") : _asset(std::move(asset)), _path(std::move(path)) {}
+    AssetRef(std::shared_ptr<const T> asset, std::string path = "")
+        : _asset(std::move(asset)), _path(std::move(path)) {}
 
     const T* Get() const { return _asset.get(); }
     const T* operator->() const { return _asset.get(); }
@@ -77,7 +78,8 @@ struct Codec<TemplateRef<T>> {
         }
         if constexpr (!std::is_same_v<T, SceneObject>) {
             if (!HasBehaviourOfType(*root, typeid(T))) {
-                c.Fail(path, "a template whose root carries a " + TypeNameOf(typeid(T)));
+                c.Fail(path, "a template whose root carries a " + TypeNameOf(typeid(T)) + "; \"" + file +
+                                 "\" has none");
                 return;
             }
         }

@@ -61,6 +61,40 @@ void Locate(std::string_view text, std::size_t position, JsonTextError& error) {
     error.column = 1 + (lineStart == std::string_view::npos ? stop : stop - lineStart - 1);
 }
 
+// Deeper than this, a text is refused before it is parsed: copying or printing a value walks it
+// recursively, and no file of ours comes near this depth.
+constexpr std::size_t MAX_DEPTH = 512;
+
+// The byte offset just past the bracket that goes deeper than MAX_DEPTH, or 0 when none does.
+std::size_t TooDeepAt(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH) {
+                return i + 1;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string JsonTextError::Where() const {
@@ -68,6 +102,11 @@ std::string JsonTextError::Where() const {
 }
 
 std::optional<Json> ParseJsonText(std::string_view text, JsonTextError& error, bool comments) {
+    if (const std::size_t deep = TooDeepAt(text); deep != 0) {
+        Locate(text, deep, error);
+        error.reason = "nested more than " + std::to_string(MAX_DEPTH) + " arrays or objects deep";
+        return std::nullopt;
+    }
     Json json = Json::parse(text, nullptr, false, comments);
     if (!json.is_discarded()) {
         return json;

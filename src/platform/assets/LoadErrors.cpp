@@ -5,7 +5,11 @@
 namespace tw {
 
 void LoadErrors::Add(std::string file, std::string jsonPath, std::string expected) {
-    _errors.push_back(LoadError{std::move(file), jsonPath.empty() ? "/" : std::move(jsonPath), std::move(expected)});
+    LoadError error{std::move(file), jsonPath.empty() ? "/" : std::move(jsonPath), std::move(expected)};
+    // A bad file that many others name is one problem, told once.
+    if (_seen.insert(error.file + '\0' + error.jsonPath + '\0' + error.expected).second) {
+        _errors.push_back(std::move(error));
+    }
 }
 
 std::string LoadErrors::Describe() const {

@@ -2,6 +2,7 @@
 // What went wrong while loading a data file: which file, where in it, and what was expected.
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -27,6 +28,7 @@ public:
 
 private:
     std::vector<LoadError> _errors;
+    std::unordered_set<std::string> _seen;  // every error, as one text
 };
 
 }  // namespace tw

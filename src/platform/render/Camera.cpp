@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -67,6 +68,18 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world, const Vec2& screenSize) const
     const float ndcX = clip.x / clip.w;
     const float ndcY = clip.y / clip.w;
     return Vec3((ndcX + 1.0f) * 0.5f * screenSize.x, (1.0f - ndcY) * 0.5f * screenSize.y, depth);
+}
+
+void Camera::OnEnable() {
+    if (RenderWorld* world = RenderWorld::Current()) {
+        world->Add(*this);
+    }
+}
+
+void Camera::OnDisable() {
+    if (_renderSlot.world != nullptr) {
+        _renderSlot.world->Remove(*this);
+    }
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 // The viewpoint the world is drawn from.
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/scene/Behaviour.h"
 
 namespace tw {
@@ -38,14 +39,21 @@ public:
     /// front of the camera in metres. For a point behind the camera z is negative and x, y mean nothing.
     Vec3 WorldToScreenPoint(const Vec3& world, const Vec2& screenSize) const;
 
+protected:
+    /// Joins the render world while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     bool _isMain = true;
     float _fieldOfView = 60.0f;
     float _near = 0.3f;
     float _far = 1000.0f;
     Rgba _clearColor{0.53f, 0.75f, 0.92f, 1.0f};
+    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 // The light that shades the world.
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/scene/Behaviour.h"
 
 namespace tw {
@@ -19,11 +20,18 @@ public:
     /// The direction the light travels in, in world space.
     Vec3 Direction() const;
 
+protected:
+    /// Joins the render world while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     float _intensity = 1.0f;
+    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

@@ -1,12 +1,22 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/MeshLibrary.h"
+
+#include <algorithm>
+#include "platform/render/RenderWorld.h"
 
 namespace tw {
 
 void DeformableMeshRenderer::Awake() {
     // Sized once here, so that animating a weight every frame never allocates.
+    _blendShapeCount = std::max(_blendShapeCount, MeshLibrary::BlendShapeCountOf(_sharedMesh));
     _blendShapeWeights.resize(static_cast<std::size_t>(_blendShapeCount), 0.0f);
+}
+
+void DeformableMeshRenderer::SetSharedMesh(std::string meshName) {
+    _sharedMesh = std::move(meshName);
+    _blendShapeCount = std::max(_blendShapeCount, MeshLibrary::BlendShapeCountOf(_sharedMesh));
 }
 
 float DeformableMeshRenderer::GetBlendShapeWeight(int index) const {
@@ -36,6 +46,30 @@ bool DeformableMeshRenderer::CheckIndex(int index, const char* operation) const 
                      _sharedMesh + "\" has " + std::to_string(_blendShapeCount),
                  this);
     return false;
+}
+
+void MeshRenderer::OnEnable() {
+    if (RenderWorld* world = RenderWorld::Current()) {
+        world->Add(*this);
+    }
+}
+
+void MeshRenderer::OnDisable() {
+    if (_renderSlot.world != nullptr) {
+        _renderSlot.world->Remove(*this);
+    }
+}
+
+void DeformableMeshRenderer::OnEnable() {
+    if (RenderWorld* world = RenderWorld::Current()) {
+        world->Add(*this);
+    }
+}
+
+void DeformableMeshRenderer::OnDisable() {
+    if (_renderSlot.world != nullptr) {
+        _renderSlot.world->Remove(*this);
+    }
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 // Meshes that the renderer draws at their scene object's pose: generated shapes and deformable meshes.
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/scene/Behaviour.h"
 
 #include <string>
@@ -26,24 +27,33 @@ public:
     void SetSize(const Vec3& size) { _size = size; }
     int Segments() const { return _segments; }
 
+protected:
+    /// Joins the render world while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     std::string _mesh = "box";
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec3 _size{1.0f, 1.0f, 1.0f};
     int _segments = 16;
+    RenderSlot _renderSlot;
 };
 
 /// A mesh shared by name (a face, a body) that blend-shape weights deform; the mesh can be swapped
 /// for another one while the weights stay.
 ///
 /// Weights are indexed 0 to BlendShapeCount() − 1, usually in 0..100; an index outside that range is
-/// logged as a warning and otherwise ignored (reading it gives 0).
+/// logged as a warning and otherwise ignored (reading it gives 0). The count is the file's, or the
+/// shared mesh's own when that has more (a face has 2: blink and mouth open; "Prop_Blob" has 1).
 class DeformableMeshRenderer : public Behaviour {
 public:
     const std::string& SharedMeshName() const { return _sharedMesh; }
-    void SetSharedMesh(std::string meshName) { _sharedMesh = std::move(meshName); }
+    /// Swaps the mesh; the weights stay, and grow to the new mesh's blend shapes if it has more.
+    void SetSharedMesh(std::string meshName);
     const Rgba& Color() const { return _color; }
     void SetColor(const Rgba& color) { _color = color; }
 
@@ -52,10 +62,14 @@ public:
     void SetBlendShapeWeight(int index, float weight);
 
 protected:
+    /// Joins the render world while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
     void Awake() override;
 
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     bool CheckIndex(int index, const char* operation) const;
 
@@ -63,6 +77,7 @@ private:
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     int _blendShapeCount = 0;
     std::vector<float> _blendShapeWeights;  // as many as the count once awake; a file may give fewer
+    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

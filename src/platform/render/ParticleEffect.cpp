@@ -1,6 +1,7 @@
 #include "platform/render/ParticleEffect.h"
 
 #include "platform/random/Random.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
@@ -41,11 +42,17 @@ void ParticleEffect::OnEnable() {
     if (_playOnEnable) {
         Play();
     }
+    if (RenderWorld* world = RenderWorld::Current()) {
+        world->Add(*this);
+    }
 }
 
 // A pooled effect put away must not come back with the leftovers of its last burst.
 void ParticleEffect::OnDisable() {
     Stop();
+    if (_renderSlot.world != nullptr) {
+        _renderSlot.world->Remove(*this);
+    }
 }
 
 void ParticleEffect::Update() {

@@ -2,6 +2,7 @@
 // Bursts of small particles simulated on the CPU: the blood splashes.
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/scene/Behaviour.h"
 
 #include <cstddef>
@@ -63,6 +64,7 @@ protected:
 
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     void ThrowBurst();
     void Step(float seconds);
@@ -81,6 +83,7 @@ private:
     bool _burstArmed = false;
     float _spawnPlaneY = 0.0f;
     float _burstAlpha = 1.0f;  // the start colour's alpha when the burst was thrown
+    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

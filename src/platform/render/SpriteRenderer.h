@@ -2,6 +2,7 @@
 // Flat tinted images placed in the world.
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/Behaviour.h"
 
@@ -20,12 +21,19 @@ public:
     void SetSize(const Vec2& size) { _size = size; }
     ImageShape Shape() const { return _shape; }
 
+protected:
+    /// Joins the render world while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec2 _size{1.0f, 1.0f};
     ImageShape _shape = ImageShape::Rect;
+    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 // Text placed in the world.
 
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/Behaviour.h"
 
@@ -30,13 +31,20 @@ public:
     float FontSize() const { return _fontSize; }
     TextAlignment Alignment() const { return _alignment; }
 
+protected:
+    /// Joins the render world while active and enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     std::string _text;
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     float _fontSize = 0.5f;
     TextAlignment _alignment = TextAlignment::Center;
+    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

@@ -25,8 +25,10 @@ using StoredValues = std::map<std::string, int, std::less<>>;
 constexpr const char* IN_MEMORY = ":memory:";
 constexpr const char* FALLBACK_PATH = "./throngway-store.db";
 
-// Long enough to ride out another run of the game finishing a write, short enough not to freeze a frame.
+// Long enough to ride out another program finishing a write, short enough not to hold up the start.
 constexpr int BUSY_TIMEOUT_MS = 250;
+
+constexpr const char* MEMORY_ONLY = "progress is kept in memory only and will not be saved in this run";
 
 // The files SQLite may keep next to a database; they belong to it and move with it.
 constexpr std::array<const char*, 3> SIDE_FILES{"-journal", "-wal", "-shm"};
@@ -36,11 +38,17 @@ constexpr const char* CREATE_TABLE =
 constexpr const char* READ_ALL = "SELECT key, value FROM entries";
 constexpr const char* WRITE_ONE = "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)";
 
+// The store is the game's alone while it runs: a second game on the same file would otherwise write over
+// the first one's progress key by key. SQLite's own exclusive lock is taken at once and held until the
+// connection closes; the system drops it when the process dies, however it dies, so it never goes stale,
+// and every SQLite client (a second game, the sqlite3 tool) honours it.
+constexpr const char* TAKE_THE_LOCK = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT";
+
 /* OPENING ONE FILE */
 
 // Whether a file that failed us is to be moved aside (its content is bad) or left alone (it could not be
-// used, which says nothing against its content: a lock, a permission, a missing folder).
-enum class Trouble { None, Damaged, Unusable };
+// used, which says nothing against its content: another game holding it, a permission, a missing folder).
+enum class Trouble { None, Damaged, InUse, Unusable };
 
 struct Problem {
     Trouble trouble = Trouble::Unusable;
@@ -51,11 +59,20 @@ struct OpenedFile {
     sqlite3* database = nullptr;
     sqlite3_stmt* write = nullptr;
     StoredValues values;
+    bool readOnly = false;
 };
 
 Trouble TroubleOf(int resultCode) {
-    const int primary = resultCode & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Trouble::Damaged : Trouble::Unusable;
+    switch (resultCode & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Trouble::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Trouble::InUse;
+        default:
+            return Trouble::Unusable;
+    }
 }
 
 Problem ProblemOf(sqlite3* database, int resultCode) {
@@ -85,6 +102,22 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
     return text != nullptr
                ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
                : std::string();
+}
+
+std::optional<Problem> Run(sqlite3* database, const char* sql) {
+    char* message = nullptr;
+    const int result = sqlite3_exec(database, sql, nullptr, nullptr, &message);
+    if (result == SQLITE_OK) {
+        return std::nullopt;
+    }
+    Problem problem{TroubleOf(result), message != nullptr ? message : sqlite3_errstr(result)};
+    sqlite3_free(message);
+    return problem;
+}
+
+// A file that cannot be written is only read, under a shared lock; writing would fail anyway.
+std::optional<Problem> TakeTheLock(sqlite3* database, bool readOnly) {
+    return Run(database, readOnly ? "PRAGMA locking_mode = EXCLUSIVE" : TAKE_THE_LOCK);
 }
 
 std::optional<Problem> CheckIntegrity(sqlite3* database) {
@@ -144,14 +177,7 @@ std::optional<Problem> CheckTable(sqlite3* database) {
     if (result != SQLITE_DONE) {
         return ProblemOf(database, result);
     }
-    char* message = nullptr;
-    result = sqlite3_exec(database, CREATE_TABLE, nullptr, nullptr, &message);
-    if (result != SQLITE_OK) {
-        Problem problem{TroubleOf(result), message != nullptr ? message : sqlite3_errstr(result)};
-        sqlite3_free(message);
-        return problem;
-    }
-    return std::nullopt;
+    return Run(database, CREATE_TABLE);
 }
 
 // A row that is not a 32-bit integer is skipped, not taken as damage: one odd key must not cost the
@@ -187,42 +213,47 @@ std::optional<Problem> CheckIsFile(const std::string& path) {
     return std::nullopt;
 }
 
-// The opened file, or what is wrong with it; nothing is left open on failure.
+std::optional<Problem> PrepareWrite(OpenedFile& file) {
+    Statement write;
+    const int result = write.Prepare(file.database, WRITE_ONE);
+    if (result != SQLITE_OK) {
+        return ProblemOf(file.database, result);
+    }
+    file.write = write.Release();
+    return std::nullopt;
+}
+
+// The opened file, locked for this game alone, or what is wrong with it; nothing is left open on failure.
 std::variant<OpenedFile, Problem> OpenFile(const std::string& path) {
     if (std::optional<Problem> problem = CheckIsFile(path)) {
         return *problem;
     }
     OpenedFile file;
-    int result =
+    const int result =
         sqlite3_open_v2(path.c_str(), &file.database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::optional<Problem> problem;
     if (result != SQLITE_OK) {
         problem = ProblemOf(file.database, result);
     } else {
         sqlite3_busy_timeout(file.database, BUSY_TIMEOUT_MS);
-        problem = CheckIntegrity(file.database);
+        file.readOnly = sqlite3_db_readonly(file.database, "main") == 1;
+        problem = TakeTheLock(file.database, file.readOnly);
+        if (!problem) {
+            problem = CheckIntegrity(file.database);
+        }
         if (!problem) {
             problem = CheckTable(file.database);
         }
         if (!problem) {
             problem = ReadValues(file.database, path, file.values);
         }
-        if (!problem) {
-            Statement write;
-            result = write.Prepare(file.database, WRITE_ONE);
-            if (result == SQLITE_OK) {
-                file.write = write.Release();
-            } else {
-                problem = ProblemOf(file.database, result);
-            }
+        if (!problem && !file.readOnly) {
+            problem = PrepareWrite(file);
         }
     }
     if (problem) {
         sqlite3_close(file.database);
         return *problem;
-    }
-    if (sqlite3_db_readonly(file.database, "main") == 1) {
-        Log::Warning("Store \"" + path + "\" is read-only: changes will not be saved");
     }
     return file;
 }
@@ -290,15 +321,21 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
 /* OPENING */
 
 std::unique_ptr<PersistentStore> PersistentStore::Open(const std::string& path) {
-    auto inMemory = [] {
-        return std::unique_ptr<PersistentStore>(new PersistentStore(IN_MEMORY, nullptr, nullptr, {}));
+    auto inMemory = [](StoredValues values) {
+        return std::unique_ptr<PersistentStore>(
+            new PersistentStore(IN_MEMORY, nullptr, nullptr, std::move(values)));
     };
     auto onFile = [&](OpenedFile& file) {
+        if (file.readOnly) {
+            sqlite3_close(file.database);  // nothing more to read, and nothing can be written
+            Log::Warning("Store \"" + path + "\" is read-only: " + MEMORY_ONLY);
+            return inMemory(std::move(file.values));
+        }
         return std::unique_ptr<PersistentStore>(
             new PersistentStore(path, file.database, file.write, std::move(file.values)));
     };
     if (path == IN_MEMORY) {
-        return inMemory();
+        return inMemory({});
     }
 
     std::variant<OpenedFile, Problem> opened = OpenFile(path);
@@ -306,24 +343,33 @@ std::unique_ptr<PersistentStore> PersistentStore::Open(const std::string& path) 
         return onFile(*file);
     }
     const Problem problem = std::get<Problem>(opened);
-    if (problem.trouble == Trouble::Damaged) {
-        Log::Error("Store \"" + path + "\" is damaged: " + problem.reason);
-        std::string why;
-        if (const std::optional<std::string> aside = MoveAside(path, why)) {
-            Log::Warning("Store: kept the damaged file as \"" + *aside + "\"; starting a fresh store");
+    switch (problem.trouble) {
+        case Trouble::Damaged: {
+            const std::string damaged = "Store \"" + path + "\" is damaged (" + problem.reason + ")";
+            std::string why;
+            const std::optional<std::string> aside = MoveAside(path, why);
+            if (!aside) {
+                Log::Error(damaged + " and cannot be moved aside (" + why +
+                           "); left it untouched: " + MEMORY_ONLY);
+                break;
+            }
             opened = OpenFile(path);
             if (auto* file = std::get_if<OpenedFile>(&opened)) {
+                Log::Error(damaged + ": kept it as \"" + *aside + "\" and started a fresh store");
                 return onFile(*file);
             }
-            Log::Error("Store \"" + path + "\" cannot be created: " + std::get<Problem>(opened).reason);
-        } else {
-            Log::Error("Store \"" + path + "\" cannot be moved aside (" + why + "); leaving it untouched");
+            Log::Error(damaged + ": kept it as \"" + *aside + "\", but a fresh store cannot be created (" +
+                       std::get<Problem>(opened).reason + "): " + MEMORY_ONLY);
+            break;
         }
-    } else {
-        Log::Error("Store \"" + path + "\" cannot be opened: " + problem.reason);
+        case Trouble::InUse:
+            Log::Error("Store \"" + path + "\" is in use by another running game: " + MEMORY_ONLY);
+            break;
+        default:
+            Log::Error("Store \"" + path + "\" cannot be opened (" + problem.reason + "): " + MEMORY_ONLY);
+            break;
     }
-    Log::Error("Store: progress is kept in memory only and will not be saved in this run");
-    return inMemory();
+    return inMemory({});
 }
 
 std::string PersistentStore::DefaultPath() {
@@ -363,18 +409,54 @@ void PersistentStore::SetInt(std::string_view key, int value) {
     if (_write == nullptr) {
         return;
     }
+    if (!_unsaved.empty()) {
+        _unsaved.emplace(key);
+        if (WriteUnsaved() == SQLITE_DONE) {
+            _unsaved.clear();
+            Log::Info("Store \"" + _path + "\": saving works again; every change so far is saved");
+        }
+        return;
+    }
+    const int result = WriteOne(key, value);
+    if (result != SQLITE_DONE) {
+        // One line for the whole spell of failures (a full disk fails every write); the values wait in
+        // memory and go out with the next write that succeeds.
+        _unsaved.emplace(key);
+        Log::Error("Store \"" + _path + "\": could not save \"" + std::string(key) +
+                   "\" = " + std::to_string(value) + " (" + sqlite3_errstr(result) +
+                   "); changes are kept in memory and saved as soon as the store can be written again");
+    }
+}
+
+int PersistentStore::WriteOne(std::string_view key, int value) {
     // One statement outside any transaction is one transaction, committed when the step returns. An
     // empty view may have no data pointer, which would bind NULL instead of "".
     sqlite3_bind_text(_write, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(_write, 2, value);
     const int result = sqlite3_step(_write);
-    const std::string message = result == SQLITE_DONE ? std::string() : sqlite3_errmsg(_database);
     sqlite3_reset(_write);
     sqlite3_clear_bindings(_write);
-    if (result != SQLITE_DONE) {
-        Log::Error("Store \"" + _path + "\": could not save \"" + std::string(key) +
-                   "\" = " + std::to_string(value) + " (" + message + "); the value holds for this run only");
+    return result;
+}
+
+// Every value that missed the file, in one transaction, so that the file never holds some of them new
+// and some old.
+int PersistentStore::WriteUnsaved() {
+    if (sqlite3_exec(_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return SQLITE_ERROR;
     }
+    int result = SQLITE_DONE;
+    for (const std::string& key : _unsaved) {
+        result = WriteOne(key, _values.find(key)->second);
+        if (result != SQLITE_DONE) {
+            break;
+        }
+    }
+    if (result == SQLITE_DONE && sqlite3_exec(_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return SQLITE_DONE;
+    }
+    sqlite3_exec(_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    return result == SQLITE_DONE ? SQLITE_ERROR : result;
 }
 
 bool PersistentStore::HasKey(std::string_view key) const {

@@ -36,7 +36,9 @@ void RegisterTestTypes() {
     }
     done = true;
     TypeRegistry& registry = TypeRegistry::Global();
-    registry.AddBehaviour<TestPanel>("TestPanel").Field("value", &TestPanel::value).Field("target", &TestPanel::target);
+    registry.AddBehaviour<TestPanel>("TestPanel")
+        .Field("value", &TestPanel::value)
+        .Field("target", &TestPanel::target);
     registry.AddBehaviour<TestHolder>("TestHolder")
         .Field("leaf", &TestHolder::leaf)
         .Field("marker", &TestHolder::marker)
@@ -55,7 +57,8 @@ protected:
 TEST_F(TemplateTest, NestedTemplateWithReferencesClonesIntoASelfContainedCopy) {
     SceneObject* prototype = engine.Assets().LoadTemplate("templates/gate.json", errors);
     ASSERT_NE(prototype, nullptr) << errors.Describe();
-    EXPECT_EQ(engine.Assets().LoadTemplate("templates/gate.json", errors), prototype) << "loaded once, shared";
+    EXPECT_EQ(engine.Assets().LoadTemplate("templates/gate.json", errors), prototype)
+        << "loaded once, shared";
 
     SceneObject& gate = Instantiate(*prototype);
     auto* holder = gate.GetBehaviour<TestHolder>();
@@ -90,7 +93,8 @@ TEST_F(TemplateTest, NestedTemplateWithReferencesClonesIntoASelfContainedCopy) {
     // A second clone is a distinct deep copy.
     SceneObject& second = Instantiate(*prototype);
     EXPECT_NE(second.GetBehaviour<TestHolder>()->leaf.Get(), holder->leaf.Get());
-    EXPECT_EQ(second.GetBehaviour<TestHolder>()->leaf.Get(), second.FindChild("Left")->GetBehaviour<TestPanel>());
+    EXPECT_EQ(second.GetBehaviour<TestHolder>()->leaf.Get(),
+              second.FindChild("Left")->GetBehaviour<TestPanel>());
 }
 
 TEST_F(TemplateTest, CloneUnderAParentAtAWorldPose) {
@@ -105,7 +109,8 @@ TEST_F(TemplateTest, CloneUnderAParentAtAWorldPose) {
     EXPECT_EQ(atPose.FindChild("Marker")->Position(), Vec3(1.0f, 4.0f, 3.0f));
 
     SceneObject& relative = Instantiate(*prototype, &parent);
-    EXPECT_EQ(relative.Position(), Vec3(0.0f, 0.0f, 5.0f)) << "the template's own pose, relative to the parent";
+    EXPECT_EQ(relative.Position(), Vec3(0.0f, 0.0f, 5.0f))
+        << "the template's own pose, relative to the parent";
 }
 
 struct BadFile {
@@ -136,6 +141,37 @@ TEST_F(TemplateTest, BadFilesFailCleanlyWithFilePathAndExpectation) {
         EXPECT_NE(first.expected.find(bad.expected), std::string::npos) << bad.file << ": " << first.expected;
     }
     EXPECT_EQ(engine.ActiveScene().RootCount(), 0u) << "nothing half-loaded reached the scene";
+}
+
+TEST_F(TemplateTest, ABadTemplateNamedManyTimesIsOneError) {
+    EXPECT_EQ(engine.Assets().LoadTemplate("templates/twice_bad.json", errors), nullptr);
+    EXPECT_EQ(errors.Describe(),
+              "templates/bad_json.json: at line 1, column 32: expected valid JSON (syntax error while parsing "
+              "value - unexpected '}'; expected '[', '{', or a literal)");
+}
+
+TEST_F(TemplateTest, ObjectsNestedPastTheLimitAreAnErrorNotAStackOverflow) {
+    auto nested = [](int depth) {
+        Json node = Json::object();
+        for (int i = 0; i < depth; ++i) {
+            node = Json{{"children", Json::array({std::move(node)})}};
+        }
+        return Json::array({std::move(node)});
+    };
+    struct Case {
+        int depth;
+        bool loads;
+    };
+    for (const Case c : {Case{100, true}, Case{101, false}, Case{100000, false}}) {
+        SCOPED_TRACE(c.depth);
+        LoadErrors found;
+        const std::vector<SceneObject*> roots =
+            engine.Assets().LoadPrototypes(nested(c.depth), "deep.json", "", found);
+        EXPECT_EQ(found.Empty(), c.loads) << found.Describe();
+        if (!c.loads) {
+            EXPECT_NE(found.Describe().find("nested no deeper than 100 levels"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(TemplateTest, SceneLoadsByNameAndAMissingSceneIsReported) {

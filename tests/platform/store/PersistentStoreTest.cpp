@@ -45,6 +45,12 @@ public:
         sqlite3_free(message);
     }
 
+    // The result code, with no wait for a lock another connection holds.
+    int Try(const char* sql) {
+        sqlite3_busy_timeout(_database, 0);
+        return sqlite3_exec(_database, sql, nullptr, nullptr, nullptr);
+    }
+
 private:
     sqlite3* _database = nullptr;
 };
@@ -361,7 +367,8 @@ TEST_F(PersistentStoreTest, AFileLockedByAnotherRunIsLeftAlone) {
         LogCapture log;
         auto store = PersistentStore::Open(path);
         EXPECT_EQ(store->Path(), ":memory:");
-        EXPECT_TRUE(HasErrorNaming(log, path, "locked"));
+        EXPECT_TRUE(HasErrorNaming(log, path, "in use by another running game"));
+        EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(store->GetInt("SelectLevel"), 0);
         otherRun.Run("ROLLBACK");
     }
@@ -369,29 +376,20 @@ TEST_F(PersistentStoreTest, AFileLockedByAnotherRunIsLeftAlone) {
     EXPECT_EQ(PersistentStore::Open(path)->GetInt("SelectLevel"), 4);
 }
 
-TEST_F(PersistentStoreTest, AFailedWriteIsReportedAndTheValueHoldsForTheRun) {
+TEST_F(PersistentStoreTest, NoOtherProgramCanWriteWhileTheGameHoldsTheStore) {
     const std::string path = PathOf("store.db");
     auto store = PersistentStore::Open(path);
     store->SetInt("GemsAmount", 10);
     {
-        RawDatabase otherRun(path);
-        otherRun.Run("BEGIN IMMEDIATE");  // others may read but not write
-        LogCapture log;
-        store->SetInt("GemsAmount", 20);
-        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-        EXPECT_TRUE(HasErrorNaming(log, path, "GemsAmount"));
-        EXPECT_EQ(store->GetInt("GemsAmount"), 20);
-        otherRun.Run("ROLLBACK");
+        RawDatabase otherProgram(path);
+        EXPECT_EQ(otherProgram.Try("UPDATE entries SET value = 99"), SQLITE_BUSY);
+        EXPECT_EQ(otherProgram.Try("SELECT * FROM entries"), SQLITE_BUSY) << "nor read a half-made change";
     }
-    EXPECT_EQ(PersistentStore::Open(path)->GetInt("GemsAmount"), 10)
-        << "the failed write never reached the file";
-
     LogCapture log;
-    store->SetInt("GemsAmount", 30);
+    store->SetInt("GemsAmount", 20);
     store.reset();
-    EXPECT_EQ(PersistentStore::Open(path)->GetInt("GemsAmount"), 30)
-        << "writing works again once the lock is gone";
     EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(PersistentStore::Open(path)->GetInt("GemsAmount"), 20);
 }
 
 /* WHERE THE STORE LIVES */

@@ -1,0 +1,17 @@
+// An animator controller file: its parameters, states, transitions and the clips they name.
+
+#include "FuzzDataFolder.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/LoadErrors.h"
+#include "platform/log/Log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    tw::fuzz::FuzzDataFolder& folder = tw::fuzz::FuzzDataFolder::Get();
+    const std::string file = folder.PutInput("animation", "fuzz_input_", ".json", data, size);
+    tw::LogCapture quiet;
+    tw::Engine& engine = folder.EngineForNextInput();
+    tw::LoadErrors errors;
+    engine.Assets().Load<tw::AnimatorController>(file, errors);
+    return 0;
+}

@@ -1,0 +1,153 @@
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tw {
+namespace {
+
+// The shipped men, so that batching is checked on the real many-part humanoids.
+class RenderWorldTest : public ::testing::Test {
+protected:
+    RenderWorldTest() : world(THRONGWAY_DEFAULT_DATA_DIR) {
+        auto render = std::make_unique<RenderWorld>(std::make_unique<NullRenderBackend>(), nullptr);
+        renderWorld = render.get();
+        world.engine.AddSystem(std::move(render));
+    }
+
+    SceneObject& AddMan(const Vec3& at, const std::string& path = "templates/men/player_blue.json") {
+        return Instantiate(*world.Template(path).Root(), at, Math::Identity());
+    }
+
+    static std::size_t MeshCount(const SceneObject& object) {
+        return object.GetBehavioursInChildren<MeshRenderer>().size();
+    }
+    static std::size_t FaceCount(const SceneObject& object) {
+        return object.GetBehavioursInChildren<DeformableMeshRenderer>().size();
+    }
+
+    test::TestWorld world;
+    RenderWorld* renderWorld = nullptr;
+};
+
+TEST_F(RenderWorldTest, ComponentsJoinWhenEnabledAndLeaveWhenDisabledOrDestroyed) {
+    SceneObject& man = AddMan(Vec3(0.0f));
+    const std::size_t parts = MeshCount(man);
+    ASSERT_GT(parts, 5u);
+    EXPECT_EQ(renderWorld->RegisteredMeshCount(), parts);
+    EXPECT_EQ(renderWorld->ShadowCasterCount(), 1u);
+
+    man.SetActive(false);
+    EXPECT_EQ(renderWorld->RegisteredMeshCount(), 0u);
+    EXPECT_EQ(renderWorld->ShadowCasterCount(), 0u);
+    man.SetActive(true);
+    EXPECT_EQ(renderWorld->RegisteredMeshCount(), parts);
+
+    // A clone of a registered man registers on its own; removing one leaves the other whole.
+    SceneObject& twin = Instantiate(man);
+    EXPECT_EQ(renderWorld->RegisteredMeshCount(), 2 * parts);
+    world.engine.ActiveScene().Destroy(man);
+    world.engine.FlushDestroyed();
+    EXPECT_EQ(renderWorld->RegisteredMeshCount(), parts);
+    EXPECT_EQ(renderWorld->ShadowCasterCount(), 1u);
+    const RenderFrame& frame = renderWorld->BuildFrame();
+    std::size_t instances = 0;
+    for (const DrawBin* bin : frame.bins) {
+        if (bin->pass != RenderPass::Shadow) {
+            instances += bin->instances.size();
+        }
+    }
+    EXPECT_EQ(instances, MeshCount(twin) + FaceCount(twin));  // the solid parts and the face decal
+}
+
+TEST_F(RenderWorldTest, DrawCallsStayTheSameWhateverTheNumberOfMen) {
+    std::set<int> drawCalls;
+    int placed = 0;
+    for (const int count : {2, 40, 300}) {
+        for (; placed < count; ++placed) {
+            const bool enemy = placed % 2 == 1;
+            AddMan(Vec3(static_cast<float>(placed % 20) * 0.4f, 0.0f, static_cast<float>(placed / 20) * 0.4f),
+                   enemy ? "templates/men/enemy_red.json" : "templates/men/player_blue.json");
+        }
+        world.Frames(1);
+        drawCalls.insert(renderWorld->LastDrawCalls());
+        EXPECT_EQ(renderWorld->ShadowCasterCount(), static_cast<std::size_t>(count));
+        EXPECT_LT(renderWorld->LastDrawCalls(), 40) << count << " men";
+    }
+    // One man of each template already shows every mesh (their faces differ); more men only add instances.
+    EXPECT_EQ(drawCalls.size(), 1u);
+    EXPECT_EQ(renderWorld->FrameCount(), 3u);
+}
+
+TEST_F(RenderWorldTest, TranslucentColoursAndParticlesGoToTheirOwnPasses) {
+    SceneObject& glass = world.engine.ActiveScene().CreateObject("Glass");
+    MeshRenderer* pane = glass.AddBehaviour<MeshRenderer>();
+    pane->SetColor(Rgba{0.2f, 0.6f, 1.0f, 0.5f});
+    SceneObject& splash = world.engine.ActiveScene().CreateObject("Splash");
+    ParticleEffect* effect = splash.AddBehaviour<ParticleEffect>();
+    effect->Play();
+    world.Frames(2);
+    const RenderFrame& frame = renderWorld->LastFrame();
+    std::map<RenderPass, std::size_t> byPass;
+    for (const DrawBin* bin : frame.bins) {
+        byPass[bin->pass] += bin->instances.size();
+    }
+    EXPECT_EQ(byPass[RenderPass::Transparent], 1u);
+    EXPECT_EQ(byPass[RenderPass::Opaque], 0u);
+    EXPECT_EQ(byPass[RenderPass::Particle], effect->Particles().size());
+    EXPECT_GT(effect->Particles().size(), 0u);
+    // Passes come in drawing order.
+    for (std::size_t i = 1; i < frame.bins.size(); ++i) {
+        EXPECT_LE(frame.bins[i - 1]->pass, frame.bins[i]->pass);
+    }
+}
+
+TEST_F(RenderWorldTest, AnInstanceCarriesItsObjectsWorldMatrixStretchedToTheShapesSize) {
+    SceneObject& post = world.engine.ActiveScene().CreateObject("Post");
+    post.SetPosition(Vec3(1.0f, 2.0f, 3.0f));
+    MeshRenderer* renderer = post.AddBehaviour<MeshRenderer>();
+    renderer->SetMesh("cylinder");
+    renderer->SetSize(Vec3(0.5f, 4.0f, 0.5f));
+    renderer->SetColor(Rgba{1.0f, 0.0f, 0.0f, 1.0f});
+    const RenderFrame& frame = renderWorld->BuildFrame();
+    ASSERT_EQ(frame.bins.size(), 1u);
+    const InstanceData& instance = frame.bins[0]->instances.at(0);
+    const float expected[12] = {0.5f, 0, 0, 1, 0, 4, 0, 2, 0, 0, 0.5f, 3};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_FLOAT_EQ(instance.rows[i], expected[i]) << i;
+    }
+    EXPECT_EQ(instance.rgba, 0xFF0000FFu);
+    EXPECT_EQ(renderWorld->Meshes().Get(frame.bins[0]->mesh).name, "cylinder/16");
+}
+
+TEST_F(RenderWorldTest, AFaceTakesItsBlendShapesFromItsMeshAndDrawsWithItsWeights) {
+    LoadErrors errors;
+    std::vector<SceneObject*> prototypes = world.engine.Assets().LoadPrototypes(
+        Json::parse(
+            R"([{"name": "Head", "components": [{"type": "DeformableMeshRenderer", "_sharedMesh": "Face_Man_Sad"}]}])"),
+        "face.json", "", errors);
+    ASSERT_TRUE(errors.Empty()) << errors.Describe();
+    SceneObject& head = Instantiate(*prototypes.at(0));
+    auto* face = head.GetBehaviour<DeformableMeshRenderer>();
+    ASSERT_EQ(face->BlendShapeCount(), 2);
+    face->SetBlendShapeWeight(0, 100.0f);
+    face->SetBlendShapeWeight(1, 40.0f);
+    const RenderFrame& frame = renderWorld->BuildFrame();
+    ASSERT_EQ(frame.bins.size(), 1u);
+    EXPECT_EQ(frame.bins[0]->instances.at(0).weights, 100u | (40u << 8));
+    EXPECT_EQ(renderWorld->Meshes().Get(frame.bins[0]->mesh).blendShapeCount, 2);
+    face->SetSharedMesh("Prop_Blob");  // fewer shapes: the weights stay
+    EXPECT_EQ(face->BlendShapeCount(), 2);
+    EXPECT_FLOAT_EQ(face->GetBlendShapeWeight(1), 40.0f);
+}
+
+}  // namespace
+}  // namespace tw

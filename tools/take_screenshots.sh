@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots: the game in a window on a virtual display, the autoplay bot at the
+# controls, each picture the last frame of a run of fixed length from a prepared progress store.
+# Usage: bash tools/take_screenshots.sh [BUILD_DIR]   (writes docs/screenshot-*.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD="${1:-build}"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+# A progress store that starts the given level (0-based) with the tutorial already seen.
+prefs() {
+  python3 - "$1" "$2" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")
+level = int(sys.argv[2])
+for key, value in {"SelectLevel": level, "TutorialIsShown": 1, "UnLockedLevels": 15,
+                   "CurrentLevel": level, "CurrentLvlInd": level}.items():
+    db.execute("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)", (key, value))
+db.commit()
+PY
+}
+
+# shoot NAME LEVEL SECONDS [PLAYER]: the autoplay bot plays unless PLAYER is "nobody" (the first
+# message then stays up).
+shoot() {
+  prefs "$WORK/$1.db" "$2"
+  local player=--autoplay
+  [ "${4:-bot}" = nobody ] && player=
+  tests/window/run_under_xvfb.sh "$BUILD/throngway" --scene CoreScene_Demo $player --seconds "$3" --dt 0.0333333 \
+    --prefs "$WORK/$1.db" --screenshot "docs/screenshot-$1.png" > "$WORK/$1.log" 2>&1 ||
+    { echo "take_screenshots: $1 failed:"; tail -5 "$WORK/$1.log"; exit 1; }
+  echo "docs/screenshot-$1.png"
+}
+
+shoot level-start 0 2 nobody &
+shoot gate 1 3.4 &
+wait
+shoot trap 1 8.7 &
+shoot fight 1 12.1 &
+wait
+shoot boss 4 31 &
+shoot reward 1 22.5 &
+wait
