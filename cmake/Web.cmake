@@ -7,7 +7,7 @@ set(WEB_HEADERS "${CMAKE_BINARY_DIR}/deps/headers")
 # Only the header-only libraries are taken from /usr/include, through links, so that the system's C
 # headers never mix with Emscripten's.
 file(MAKE_DIRECTORY "${WEB_HEADERS}")
-foreach(dir nlohmann glm CLI)
+foreach(dir nlohmann glm CLI stb)
   if(NOT EXISTS "${WEB_HEADERS}/${dir}")
     file(CREATE_LINK "/usr/include/${dir}" "${WEB_HEADERS}/${dir}" SYMBOLIC)
   endif()
@@ -19,7 +19,8 @@ add_link_options(${WEB_FLAGS})
 
 add_library(web_deps INTERFACE)
 target_include_directories(web_deps SYSTEM INTERFACE "${WEB_DEPS}/include" "${WEB_DEPS}/include/SDL2" "${WEB_HEADERS}")
-target_link_libraries(web_deps INTERFACE "${WEB_DEPS}/lib/libSDL2_mixer.a" "${WEB_DEPS}/lib/libSDL2.a"
+target_link_libraries(web_deps INTERFACE "${WEB_DEPS}/lib/libSDL2_ttf.a" "${WEB_DEPS}/lib/libfreetype.a"
+                      "${WEB_DEPS}/lib/libSDL2_mixer.a" "${WEB_DEPS}/lib/libSDL2.a"
                       "${WEB_DEPS}/lib/libsqlite3.a")
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
@@ -46,5 +47,9 @@ target_link_libraries(throngway PRIVATE throngway_app)
 set_target_properties(throngway PROPERTIES SUFFIX ".js")
 target_link_options(throngway PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
-  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sFULL_ES3=1
+  -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
+  "--js-library=${CMAKE_SOURCE_DIR}/web/library.js"
+  "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+  # The font lands where the desktop game finds it, so the same path serves both.
+  "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")

@@ -55,6 +55,19 @@ if [ ! -f "$PREFIX/lib/libSDL2_mixer.a" ]; then
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
 fi
+if [ ! -f "$PREFIX/lib/libfreetype.a" ]; then
+  echo "web deps: FreeType"
+  fetch_source freetype
+  build_cmake "$(unpack 'freetype_*.orig.tar.xz')" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+fi
+if [ ! -f "$PREFIX/lib/libSDL2_ttf.a" ]; then
+  echo "web deps: SDL2_ttf"
+  fetch_source libsdl2-ttf
+  build_cmake "$(unpack 'libsdl2-ttf_*.orig.tar.*')" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_SAMPLES=OFF \
+    -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2" \
+    -DFREETYPE_LIBRARY="$PREFIX/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$PREFIX/include/freetype2"
+fi
 if [ ! -f "$PREFIX/lib/libsqlite3.a" ]; then
   echo "web deps: SQLite"
   fetch_source sqlite3

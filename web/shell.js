@@ -5,6 +5,7 @@
 
 (function () {
   const query = new URLSearchParams(window.location.search);
+  window.addEventListener("error", (event) => console.error("[web] " + event.message));
   const testMode = query.has("test");
   const canvas = document.getElementById("canvas");
   const ASPECT = 9 / 16;
@@ -78,6 +79,7 @@
       status.textContent = text ? "Loading…" : "";
     },
     preRun: [function () {
+      console.log("[web] preparing the file system");
       FS.mkdir("/persistent");
       FS.mount(IDBFS, {}, "/persistent");
       addRunDependency("persistent-store");
@@ -95,7 +97,10 @@
           .finally(() => removeRunDependency("input-script"));
       }
     }],
-    onRuntimeInitialized: () => { document.getElementById("loading").classList.add("done"); },
+    onRuntimeInitialized: () => {
+      console.log("[web] the game starts");
+      document.getElementById("loading").classList.add("done");
+    },
     onExit: (code) => { logLine("[web] exit " + code, false); },
   };
   // The game calls this after each write to the store, so progress survives a reload.

@@ -6,7 +6,12 @@
 #include "platform/log/Log.h"
 #include "platform/services/Application.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace tw {
 namespace {
@@ -18,6 +23,48 @@ int Fail(const std::string& line) {
 }
 
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+
+extern "C" void throngway_keep_audio_helpers();  // web/library.js
+
+namespace {
+
+constexpr double LONGEST_FRAME = 0.1;  // a stall longer than this (a tab coming back) is not game time
+
+// One frame per animation frame of the browser, which stops calling it while the tab is hidden.
+void BrowserFrame(void* argument) {
+    auto& game = *static_cast<WindowedGame*>(argument);
+    static double last = emscripten_get_now();
+    const double now = emscripten_get_now();
+    const bool fixedStep = game.GetOptions().frames.has_value() || game.GetOptions().seconds.has_value();
+    const double elapsed = std::min((now - last) / 1000.0, LONGEST_FRAME);
+    last = now;
+    if (game.LimitReached() || game.Finished()) {
+        emscripten_cancel_main_loop();
+        Log::Info("The run is over");
+        Log::Flush();
+        return;
+    }
+    game.Frame(fixedStep ? game.GetOptions().dt : elapsed);
+    Log::Flush();
+}
+
+}  // namespace
+
+int RunWindowed(Options options) {
+    std::string error;
+    throngway_keep_audio_helpers();
+    static std::unique_ptr<WindowedGame> game;  // lives as long as the page
+    game = WindowedGame::Open(std::move(options), error);
+    if (!game) {
+        return Fail(error);
+    }
+    emscripten_set_main_loop_arg(BrowserFrame, game.get(), 0, false);
+    return 0;
+}
+
+#else
 
 int RunWindowed(Options options) {
     std::string error;
@@ -39,5 +86,7 @@ int RunWindowed(Options options) {
     Log::Flush();
     return 0;
 }
+
+#endif
 
 }  // namespace tw

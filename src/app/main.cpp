@@ -14,9 +14,11 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+#if !defined(__EMSCRIPTEN__)  // the level tools fork processes: a designer's desktop tool, not the page's
     if (!arguments.empty() && arguments.front() == "levels") {
         return tw::RunLevelsCommand({arguments.begin() + 1, arguments.end()}, THRONGWAY_DEFAULT_DATA_DIR);
     }
+#endif
     const tw::ParsedCommandLine parsed = tw::ParseCommandLine(arguments, THRONGWAY_DEFAULT_DATA_DIR);
     if (!parsed.options) {
         std::fputs((parsed.message + "\n").c_str(), parsed.exitCode == 0 ? stdout : stderr);

@@ -2,10 +2,14 @@
 
 #include "platform/log/Log.h"
 
-// The library's header declares C functions without saying so.
+// The library's header declares C functions without saying so. The web build has no such library: its
+// overlay draws its lines and boxes without their labels.
+#if __has_include(<hersheyfont.h>)
+#define TW_STROKE_FONT 1
 extern "C" {
 #include <hersheyfont.h>
 }
+#endif
 
 #include <algorithm>
 
@@ -19,6 +23,18 @@ constexpr float LINE_UNITS = 32.0f;
 
 }  // namespace
 
+#if !defined(TW_STROKE_FONT)
+StrokeFont::StrokeFont() = default;
+StrokeFont::~StrokeFont() = default;
+const StrokeFont& StrokeFont::Get() {
+    static const StrokeFont font;
+    return font;
+}
+void StrokeFont::Strokes(std::string_view, const Vec2&, float, const StrokeSink&) const {}
+Vec2 StrokeFont::Measure(std::string_view, float) const {
+    return Vec2(0.0f);
+}
+#else
 StrokeFont::StrokeFont() : _font(hershey_font_load(FONT_NAME)) {
     if (_font == nullptr) {
         Log::Warning(std::string("The debug texts' stroke font \"") + FONT_NAME +
@@ -93,5 +109,7 @@ Vec2 StrokeFont::Measure(std::string_view text, float capHeight) const {
     widest = std::max(widest, line);
     return Vec2(widest, (static_cast<float>(lines - 1) * LINE_UNITS + CAP_UNITS + DESCENT_UNITS) * scale);
 }
+
+#endif
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include "platform/debug/DebugDraw.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstddef>
 

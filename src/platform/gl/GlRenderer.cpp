@@ -7,7 +7,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/ui/UiDrawList.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -3,6 +3,10 @@
 #include "platform/log/Log.h"
 
 #include <SDL2/SDL.h>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #include <sqlite3.h>
 
 #include <array>
@@ -42,6 +46,18 @@ constexpr const char* WRITE_ONE = "INSERT OR REPLACE INTO entries (key, value) V
 // the first one's progress key by key. SQLite's own exclusive lock is taken at once and held until the
 // connection closes; the system drops it when the process dies, however it dies, so it never goes stale,
 // and every SQLite client (a second game, the sqlite3 tool) honours it.
+// In the browser the files live in memory: after each write the page copies them to its persistent
+// storage, so that progress survives a reload.
+void KeepInBrowserStorage() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (typeof throngwayFlushStore === "function") {
+            throngwayFlushStore();
+        }
+    });
+#endif
+}
+
 constexpr const char* TAKE_THE_LOCK = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT";
 
 /* OPENING ONE FILE */
@@ -413,12 +429,15 @@ void PersistentStore::SetInt(std::string_view key, int value) {
         _unsaved.emplace(key);
         if (WriteUnsaved() == SQLITE_DONE) {
             _unsaved.clear();
+            KeepInBrowserStorage();
             Log::Info("Store \"" + _path + "\": saving works again; every change so far is saved");
         }
         return;
     }
     const int result = WriteOne(key, value);
-    if (result != SQLITE_DONE) {
+    if (result == SQLITE_DONE) {
+        KeepInBrowserStorage();
+    } else {
         // One line for the whole spell of failures (a full disk fails every write); the values wait in
         // memory and go out with the next write that succeeds.
         _unsaved.emplace(key);

@@ -44,8 +44,13 @@ int PointerButton(Uint8 sdlButton) {
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Settings& settings, std::string& error) {
-    // Without a display server SDL would fall back to drawing off screen, which nobody sees.
+    // Without a display server SDL would fall back to drawing off screen, which nobody sees. A page
+    // always has its canvas.
+#if defined(__EMSCRIPTEN__)
+    const bool driverChosen = true;
+#else
     const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+#endif
     if (!driverChosen && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
