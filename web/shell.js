@@ -19,6 +19,7 @@
     if (query.has(key)) args.push(flag, query.get(key));
   }
   if (query.has("autoplay")) args.push("--autoplay");
+  if (query.has("screenshot")) args.push("--screenshot", "/tmp/screenshot.png");
   if (query.has("headless")) args.push("--headless");
   const inputName = query.get("input");
   if (inputName !== null && !/^[A-Za-z0-9_.-]+$/.test(inputName)) {
@@ -102,6 +103,11 @@
       document.getElementById("loading").classList.add("done");
     },
     onExit: (code) => { logLine("[web] exit " + code, false); },
+  };
+  // Test mode: the last frame's picture goes to the server too.
+  window.throngwayScreenshotSaved = function (path) {
+    if (!testMode) return;
+    fetch("/screenshot", { method: "POST", body: FS.readFile(path) }).catch(() => {});
   };
   // The game calls this after each write to the store, so progress survives a reload.
   window.throngwayFlushStore = function () {

@@ -153,8 +153,12 @@ void GameSession::RunHeadless() {
         engine.RunFrame(_options.dt);
     }
     std::signal(SIGINT, SIG_DFL);
-    Log::Info(_report->Summary());
+    LogSummary();
     Log::Flush();
+}
+
+void GameSession::LogSummary() const {
+    Log::Info(_report->Summary());
 }
 
 }  // namespace tw

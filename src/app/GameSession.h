@@ -25,6 +25,8 @@ public:
 
     /// Runs frames of `dt` until the frame or time limit of the options, or a quit request.
     void RunHeadless();
+    /// One line on the whole run: levels played, won and lost, gems, game time.
+    void LogSummary() const;
 
 private:
     bool StartInputBindings();

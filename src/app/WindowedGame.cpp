@@ -62,6 +62,10 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(Options options, std::string& e
 
 WindowedGame::~WindowedGame() = default;
 
+void WindowedGame::LogSummary() const {
+    _session->LogSummary();
+}
+
 Engine& WindowedGame::GetEngine() {
     return _session->GetEngine();
 }

@@ -32,6 +32,8 @@ public:
     bool LimitReached() const;
     /// The window was closed or the game asked to quit.
     bool Finished() const;
+    /// The run's one-line summary, as a headless run ends with it.
+    void LogSummary() const;
 
     Engine& GetEngine();
     GameWindow& Window() { return *_window; }

@@ -42,6 +42,15 @@ void BrowserFrame(void* argument) {
     last = now;
     if (game.LimitReached() || game.Finished()) {
         emscripten_cancel_main_loop();
+        const std::string& screenshot = game.GetOptions().screenshot;
+        std::string error;
+        if (!screenshot.empty() && game.Renderer().SaveScreenshot(screenshot, error)) {
+            EM_ASM({ if (typeof throngwayScreenshotSaved === "function") throngwayScreenshotSaved(UTF8ToString($0)); },
+                   screenshot.c_str());
+        } else if (!screenshot.empty()) {
+            Log::Error("throngway: cannot save the screenshot: " + error);
+        }
+        game.LogSummary();
         Log::Info("The run is over");
         Log::Flush();
         return;
@@ -76,6 +85,7 @@ int RunWindowed(Options options) {
     if (game->GetEngine().App().QuitRequested()) {
         Log::Info("The game quits");
     }
+    game->LogSummary();
     const std::string& screenshot = game->GetOptions().screenshot;
     if (!screenshot.empty()) {
         if (!game->Renderer().SaveScreenshot(screenshot, error)) {
