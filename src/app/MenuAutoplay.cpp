@@ -20,10 +20,20 @@ bool IsShown(const SceneObject* panel) {
     return panel != nullptr && panel->ActiveInHierarchy();
 }
 
+// Inactive objects included: the menu may be hidden when the scene arrives and shown later.
+Main_start* FindMenu(const Scene& scene) {
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        if (Main_start* menu = scene.Root(i)->GetBehaviourInChildren<Main_start>(true)) {
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool MenuAutoplay::Drive(Input& input) {
-    const Main_start* menu = Engine::Current().ActiveScene().FindFirst<Main_start>();
+    const Main_start* menu = ShownMenu();
     if (menu == nullptr) {
         _seen.clear();
         return false;
@@ -39,6 +49,17 @@ bool MenuAutoplay::Drive(Input& input) {
         TapAfterReading(input, PLAY_BUTTON, "on the main menu");
     }
     return true;
+}
+
+const Main_start* MenuAutoplay::ShownMenu() {
+    // The menu is looked for once per scene, not every frame: the game's scenes are searched in full.
+    Engine& engine = Engine::Current();
+    if (_searchedScene != engine.ActiveSceneSerial()) {
+        _searchedScene = engine.ActiveSceneSerial();
+        _menuOfScene = FindMenu(engine.ActiveScene());
+    }
+    const Main_start* menu = _menuOfScene.Get();
+    return menu != nullptr && menu->GetSceneObject().ActiveInHierarchy() ? menu : nullptr;
 }
 
 void MenuAutoplay::TapAfterReading(Input& input, const std::string& button, const std::string& what) {

@@ -2,7 +2,10 @@
 // The autoplay bot's way through the main menu.
 
 #include "platform/math/Math.h"
+#include "platform/scene/Object.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace tw {
@@ -19,11 +22,15 @@ public:
     bool Drive(Input& input);
 
 private:
+    /// The menu of the active scene while its object is active, or null.
+    const Main_start* ShownMenu();
     void TapAfterReading(Input& input, const std::string& button, const std::string& what);
     static std::string HighestUnlockedLevel(const Main_start& menu);
 
     std::string _seen;  // the button the bot is reading up to, once seen
     double _seenAt = 0.0;
+    std::uint64_t _searchedScene = std::numeric_limits<std::uint64_t>::max();  // none yet
+    Ref<Main_start> _menuOfScene;  // found in that scene; null when it had none
 };
 
 }  // namespace tw

@@ -76,6 +76,7 @@ void Engine::KeepAlive(SceneObject& root) {
 Scene& Engine::ReplaceActiveScene(std::string name) {
     _activeScene.reset();
     _activeScene = std::make_unique<Scene>(std::move(name), true);
+    ++_activeSceneSerial;
     return *_activeScene;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ public:
     void KeepAlive(SceneObject& root);
     /// Replaces the active scene with an empty one of the given name, at once.
     Scene& ReplaceActiveScene(std::string name);
+    /// Counts the active scenes so far: it changes whenever the active scene is replaced, so a
+    /// system can keep what it found in the scene until then.
+    std::uint64_t ActiveSceneSerial() const { return _activeSceneSerial; }
     /// Whether the data folder has a scene of that name ("scenes/NAME.json").
     bool HasScene(const std::string& name) const;
     /// Replaces the active scene with the named scene file, at once. On a bad file the errors
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;
     std::string _pendingScene;
+    std::uint64_t _activeSceneSerial = 0;
     bool _poseEveryFrame = false;
     Engine* _previous = nullptr;
 };

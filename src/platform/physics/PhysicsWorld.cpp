@@ -243,13 +243,18 @@ void PhysicsWorld::SortSolidsForSweep() {
             _sweepReach = std::max(_sweepReach, length);
         }
     }
-    const int axis = _sweepAxis;
-    std::sort(_sweepOrder.begin(), _sweepOrder.end(), [this, axis](std::uint32_t a, std::uint32_t b) {
-        return _solids[a].bounds.min[axis] < _solids[b].bounds.min[axis];
-    });
-    _sweepStarts.clear();
+    // Sorted as (start, index) pairs side by side, not through the solids: the order among equal
+    // starts does not matter, as the pairs found are put in joining order afterwards.
+    _sweepKeys.clear();
     for (const std::uint32_t i : _sweepOrder) {
-        _sweepStarts.push_back(_solids[i].bounds.min[axis]);
+        _sweepKeys.push_back({_solids[i].bounds.min[_sweepAxis], i});
+    }
+    std::sort(_sweepKeys.begin(), _sweepKeys.end(),
+              [](const SweepKey& a, const SweepKey& b) { return a.start < b.start; });
+    _sweepStarts.clear();
+    for (std::size_t k = 0; k < _sweepKeys.size(); ++k) {
+        _sweepOrder[k] = _sweepKeys[k].solid;
+        _sweepStarts.push_back(_sweepKeys[k].start);
     }
 }
 

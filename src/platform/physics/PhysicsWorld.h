@@ -111,6 +111,11 @@ private:
     static constexpr float SWEEP_MAX_LENGTH = 4.0f;  // longer solids are tested against every trigger
     std::vector<Entry> _triggers;
     std::vector<Entry> _solids;
+    struct SweepKey {
+        float start;
+        std::uint32_t solid;
+    };
+    std::vector<SweepKey> _sweepKeys;
     std::vector<std::uint32_t> _sweepOrder;
     std::vector<float> _sweepStarts;
     std::vector<std::uint32_t> _wideSolids;

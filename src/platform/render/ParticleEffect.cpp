@@ -28,13 +28,20 @@ Vec3 RandomDirectionAround(const Vec3& axis, float spreadDegrees) {
 
 }  // namespace
 
+std::span<const Particle> ParticleEffect::Particles() const {
+    CatchUp();
+    return _particles;
+}
+
 void ParticleEffect::Play() {
     _particles.clear();
+    _unsimulatedSteps.clear();
     _burstArmed = true;
 }
 
 void ParticleEffect::Stop() {
     _particles.clear();
+    _unsimulatedSteps.clear();
     _burstArmed = false;
 }
 
@@ -60,7 +67,25 @@ void ParticleEffect::Update() {
         ThrowBurst();
         return;  // a burst shows where it starts on its first frame
     }
-    Step(Time::DeltaTime());
+    if (_particles.empty()) {
+        return;
+    }
+    // The age is summed exactly as each particle's own would be, so the burst ends on the same step.
+    const float seconds = Time::DeltaTime();
+    _burstAge += seconds;
+    if (_burstAge >= _lifetime) {
+        _particles.clear();
+        _unsimulatedSteps.clear();
+        return;
+    }
+    _unsimulatedSteps.push_back(seconds);
+}
+
+void ParticleEffect::CatchUp() const {
+    for (const float seconds : _unsimulatedSteps) {
+        Step(seconds);
+    }
+    _unsimulatedSteps.clear();
 }
 
 void ParticleEffect::ThrowBurst() {
@@ -71,6 +96,8 @@ void ParticleEffect::ThrowBurst() {
     const Vec3 axis = up == Vec3(0.0f) ? Vec3(0.0f, 1.0f, 0.0f) : up;
     _spawnPlaneY = origin.y;
     _burstAlpha = _startColor.a;
+    _burstAge = 0.0f;
+    _unsimulatedSteps.clear();
     const auto count = static_cast<std::size_t>(std::max(_count, 0));
     _particles.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -84,7 +111,7 @@ void ParticleEffect::ThrowBurst() {
     }
 }
 
-void ParticleEffect::Step(float seconds) {
+void ParticleEffect::Step(float seconds) const {
     for (std::size_t i = 0; i < _particles.size();) {
         Particle& particle = _particles[i];
         particle.age += seconds;

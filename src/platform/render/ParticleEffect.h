@@ -35,6 +35,10 @@ struct Particle {
 ///
 /// The particle storage grows to `Count` on the first burst and is reused after that, so playing the
 /// effect again or simulating it never allocates.
+///
+/// The particles of a burst are all of one age, so they die together: an update only counts their
+/// age and keeps its step, and the flight is worked out, step by step as it would have been, when
+/// the particles are read. A run that draws nothing never simulates them.
 class ParticleEffect : public Behaviour {
 public:
     const Rgba& StartColor() const { return _startColor; }
@@ -49,7 +53,7 @@ public:
     bool IsPlaying() const { return _burstArmed || !_particles.empty(); }
 
     /// The live particles, in no particular order.
-    std::span<const Particle> Particles() const { return _particles; }
+    std::span<const Particle> Particles() const;
     /// How many particles the effect holds without allocating.
     std::size_t Capacity() const { return _particles.capacity(); }
 
@@ -67,7 +71,8 @@ private:
     friend class RenderWorld;
 
     void ThrowBurst();
-    void Step(float seconds);
+    void Step(float seconds) const;
+    void CatchUp() const;
 
     Rgba _startColor{1.0f, 1.0f, 1.0f, 1.0f};
     int _count = 20;
@@ -79,7 +84,9 @@ private:
     bool _playOnEnable = true;
     bool _landOnSpawnPlane = false;
 
-    std::vector<Particle> _particles;
+    mutable std::vector<Particle> _particles;
+    mutable std::vector<float> _unsimulatedSteps;  // step times not yet applied to the particles
+    float _burstAge = 0.0f;                       // the age of every live particle, in seconds
     bool _burstArmed = false;
     float _spawnPlaneY = 0.0f;
     float _burstAlpha = 1.0f;  // the start colour's alpha when the burst was thrown

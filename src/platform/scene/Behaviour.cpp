@@ -28,6 +28,9 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
+    if (enabled) {
+        Scene::NoteReadinessChange();
+    }
     if (_owner == nullptr || _owner->GetScene() == nullptr || !_owner->GetScene()->IsLive() ||
         !_owner->ActiveInHierarchy()) {
         return;

@@ -44,6 +44,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
         }
     };
     Flags::Apply(adopted, parent == nullptr || parent->ActiveInHierarchy());
+    NoteReadinessChange();
     if (_isLive) {
         WakeHierarchy(adopted);
     }
@@ -201,7 +202,7 @@ void Scene::FlushDestroyed() {
         for (PhaseList& list : _phases) {
             std::erase_if(list.members, [](Behaviour* b) { return b == nullptr || b->_destroyed; });
         }
-        std::erase_if(_pendingStart, [](const Ref<Behaviour>& ref) { return !ref || ref->_destroyed; });
+        DropDeadPendingStarts();
         for (const Ref<Behaviour>& ref : behaviours) {
             if (Behaviour* behaviour = ref.Get()) {
                 RemoveFromOwner(*behaviour);
@@ -278,8 +279,12 @@ void Scene::RemoveFromOwner(Behaviour& behaviour) {
 
 void Scene::RunStarts() {
     // Starts may create objects whose behaviours start in this same pass; behaviours that are
-    // not active and enabled yet wait for a later pass.
-    std::vector<Ref<Behaviour>> waiting;
+    // not active and enabled yet wait for a later pass. Those left waiting by the last pass are
+    // skipped when nothing was enabled or activated since, as none of them can be ready.
+    const std::uint64_t since = s_readinessChanges;
+    const std::size_t skipped = since == _waitingSince ? std::min(_waitingCount, _pendingStart.size()) : 0;
+    std::vector<Ref<Behaviour>> waiting(_pendingStart.begin(), _pendingStart.begin() + skipped);
+    _pendingStart.erase(_pendingStart.begin(), _pendingStart.begin() + skipped);
     while (!_pendingStart.empty()) {
         std::vector<Ref<Behaviour>> pending;
         pending.swap(_pendingStart);
@@ -296,6 +301,24 @@ void Scene::RunStarts() {
         }
     }
     _pendingStart.swap(waiting);
+    _waitingCount = _pendingStart.size();
+    _waitingSince = since;
+}
+
+void Scene::DropDeadPendingStarts() {
+    // Keeps the order, and the count of those known to wait, true.
+    std::size_t kept = 0;
+    std::size_t keptWaiting = 0;
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        const Ref<Behaviour>& ref = _pendingStart[i];
+        if (!ref || ref->_destroyed) {
+            continue;
+        }
+        keptWaiting += i < _waitingCount ? 1 : 0;
+        _pendingStart[kept++] = _pendingStart[i];
+    }
+    _pendingStart.resize(kept);
+    _waitingCount = keptWaiting;
 }
 
 template <class Call>

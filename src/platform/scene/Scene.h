@@ -86,6 +86,8 @@ private:
     template <class Call>
     void ForEachLive(PhaseList& list, const Call& call);
     std::uint8_t KnownLacks(const Behaviour& behaviour) const;
+    static void NoteReadinessChange() { ++s_readinessChanges; }
+    void DropDeadPendingStarts();
 
     std::string _name;
     bool _isLive;
@@ -97,6 +99,13 @@ private:
     static inline const std::type_info* s_lastLacksType = nullptr;  // the entry KnownLacks found last
     static inline std::uint8_t s_lastLacks = 0;
     std::vector<Ref<Behaviour>> _pendingStart;
+    // A behaviour can only become ready to start when one is enabled or an object activated: this
+    // counts those moments, in every scene. The first `_waitingCount` pending behaviours were found
+    // not ready by a pass that began at count `_waitingSince`; while the count is unchanged they are
+    // not looked at again.
+    static inline std::uint64_t s_readinessChanges = 0;
+    std::size_t _waitingCount = 0;
+    std::uint64_t _waitingSince = 0;
     std::vector<Ref<SceneObject>> _objectsToDestroy;
     std::vector<Ref<Behaviour>> _behavioursToDestroy;
     int _iterating = 0;

@@ -50,6 +50,9 @@ void SceneObject::PropagateActivation(bool parentActive) {
             return false;
         }
         object._activeInHierarchy = now;
+        if (now) {
+            Scene::NoteReadinessChange();
+        }
         return true;
     });
     if (_scene == nullptr || !_scene->IsLive()) {

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -205,6 +208,45 @@ TEST_F(ParticleEffectTest, TheSameSeedThrowsTheSameBurst) {
         return velocities;
     };
     EXPECT_EQ(burst(), burst());
+}
+
+TEST_F(ParticleEffectTest, ParticlesReadLateAreExactlyThoseReadEveryFrame) {
+    // The same burst twice, once read after every frame and once only now and then: the flights must
+    // match to the bit, with odd frame times, landing and fading, and both must end on the same frame.
+    ParticleEffect& effect = Spawn(R"("_count": 9, "_speed": 5, "_lifetime": 0.9, "_landOnSpawnPlane": true)");
+    const float frames[] = {0.0137f, 0.0211f, 0.05f, 0.0333f, 0.1f, 0.0169f, 0.2f, 0.07f, 0.3f, 0.11f};
+    auto play = [&](bool readEveryFrame) {
+        std::vector<std::vector<Particle>> seen;
+        std::vector<bool> playing;
+        Random::Seed(11);
+        effect.Play();
+        for (std::size_t i = 0; i < std::size(frames); ++i) {
+            engine.RunFrame(frames[i]);
+            playing.push_back(effect.IsPlaying());
+            if (readEveryFrame || i % 3 == 2) {
+                const std::span<const Particle> now = effect.Particles();
+                seen.emplace_back(i % 3 == 2 ? std::vector<Particle>(now.begin(), now.end())
+                                             : std::vector<Particle>{});
+            }
+        }
+        std::erase_if(seen, [](const std::vector<Particle>& s) { return s.empty(); });
+        return std::make_pair(seen, playing);
+    };
+    const auto [everyFrame, playingEveryFrame] = play(true);
+    const auto [late, playingLate] = play(false);
+    EXPECT_EQ(playingLate, playingEveryFrame);
+    EXPECT_FALSE(playingLate.back()) << "the burst outlived its lifetime";
+    ASSERT_EQ(late.size(), everyFrame.size());
+    ASSERT_FALSE(late.empty());
+    for (std::size_t c = 0; c < late.size(); ++c) {
+        ASSERT_EQ(late[c].size(), everyFrame[c].size()) << "checkpoint " << c;
+        for (std::size_t p = 0; p < late[c].size(); ++p) {
+            EXPECT_EQ(late[c][p].position, everyFrame[c][p].position) << "checkpoint " << c;
+            EXPECT_EQ(late[c][p].velocity, everyFrame[c][p].velocity) << "checkpoint " << c;
+            EXPECT_EQ(late[c][p].color.a, everyFrame[c][p].color.a) << "checkpoint " << c;
+            EXPECT_EQ(late[c][p].age, everyFrame[c][p].age) << "checkpoint " << c;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/epsilon.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,35 @@ TEST_F(SceneTest, DisabledBehaviourIsNotUpdatedButStartsWhenEnabled) {
     engine.RunFrame(0.01f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"awake A", "enable A", "disable A", "enable A", "start A",
                                                   "fixed A", "update A", "late A"}));
+}
+
+TEST_F(SceneTest, BehavioursWaitingManyFramesStartInJoiningOrderOnceReady) {
+    // Awake but not ready: one disabled, one whose object is switched off before its first frame,
+    // and one destroyed while waiting; they wait several frames, then become ready in the same frame
+    // as a newcomer joins.
+    SceneObject& a = scene().CreateObject("A");
+    SceneObject& b = scene().CreateObject("B");
+    SceneObject& gone = scene().CreateObject("gone");
+    Recorder* first = a.AddBehaviour<Recorder>();
+    b.AddBehaviour<Recorder>();
+    gone.AddBehaviour<Recorder>()->SetEnabled(false);
+    first->SetEnabled(false);
+    b.SetActive(false);
+    for (int i = 0; i < 3; ++i) {
+        engine.RunFrame(0.01f);
+    }
+    scene().Destroy(gone);
+    engine.RunFrame(0.01f);
+    g_calls.clear();
+
+    scene().CreateObject("N").AddBehaviour<Recorder>();
+    b.SetActive(true);
+    first->SetEnabled(true);
+    engine.RunFrame(0.01f);
+    std::vector<std::string> starts;
+    std::copy_if(g_calls.begin(), g_calls.end(), std::back_inserter(starts),
+                 [](const std::string& call) { return call.starts_with("start"); });
+    EXPECT_EQ(starts, (std::vector<std::string>{"start A", "start B", "start N"}));
 }
 
 TEST_F(SceneTest, SearchesSeeOnlyActiveObjectsDepthFirstInStoredOrder) {
