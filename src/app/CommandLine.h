@@ -27,6 +27,7 @@ struct Options {
     std::string screenshot;
     std::optional<LogFilter> logFilter;  // none: the terminal shows every line
     std::string logFile;
+    bool stats = false;  // log what the run holds after every level load and at exit
 };
 
 /// Where the progress store lives when --prefs does not say, in the words of --help.

@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
 #include "app/RunReport.h"
+#include "app/RunStats.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
 #include "platform/assets/LoadErrors.h"
@@ -51,6 +52,9 @@ GameSession::GameSession(const Options& options) : _options(options) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());
     }
     _engine->AddSystem(std::make_unique<UISystem>());
+    if (options.stats) {
+        _engine->AddSystem(std::make_unique<RunStats>(*_engine));
+    }
     if (!StartInputBindings()) {
         return;
     }
@@ -151,6 +155,9 @@ void GameSession::RunHeadless() {
     }
     std::signal(SIGINT, SIG_DFL);
     Log::Info(_report->Summary());
+    if (const RunStats* stats = engine.FindSystem<RunStats>()) {
+        Log::Info(stats->Final());
+    }
     Log::Flush();
 }
 

@@ -79,7 +79,9 @@ public:
     }
 
     void OnlyKeys(const Json& object, const std::string& path, std::initializer_list<const char*> allowed) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            // A plain name: Clang 14 cannot capture a structured binding in a lambda.
+            const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&key](const char* a) { return key == a; })) {
                 Fail(path + "/" + key, "no field \"" + key + "\" (unknown)");
             }
