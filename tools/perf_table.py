@@ -14,6 +14,7 @@ import json
 import os
 import platform
 import re
+import resource
 import subprocess
 import sys
 import time
@@ -59,7 +60,9 @@ def run_benchmarks(binary, pattern, repetitions=1):
     for record in json.loads(done.stdout).get("benchmarks", []):
         if record.get("error_occurred"):
             continue
-        name = record.get("run_name", record["name"])
+        # "BM_GateFrame/300/iterations:50/manual_time" is listed as "BM_GateFrame/300".
+        name = re.sub(r"/(iterations:\d+|manual_time|repeats:\d+|real_time)", "",
+                      record.get("run_name", record["name"]))
         if record.get("aggregate_name") in (None, "", "median"):
             records[name] = record
     return records
@@ -71,10 +74,14 @@ def to_microseconds(record):
 
 
 def timed(command):
-    """Wall seconds and the output of one run of the game."""
+    """Wall seconds and the output of one run of the game; its CPU seconds in done.cpu."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     started = time.monotonic()
     done = subprocess.run(command, capture_output=True, text=True, cwd=ROOT)
-    return time.monotonic() - started, done
+    wall = time.monotonic() - started
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    done.cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall, done
 
 
 class Table:
@@ -160,7 +167,9 @@ def run_rows(table, build, balance):
     wall, done = timed([game, "--headless", "--autoplay", "--prefs", ":memory:", "--seed", "7", "--log", "off",
                         "--seconds", str(game_seconds)])
     table.add("Headless speed, autoplay of the fifteen levels (700 s of game time)",
-              "%.0f× (%.2f s wall)" % (game_seconds / wall, wall), "≥ 1000× real time",
+              "%.0f× (%.2f s wall, %.2f s CPU: %.0f× per CPU second)" % (
+                  game_seconds / wall, wall, done.cpu, game_seconds / max(done.cpu, 1e-9)),
+              "≥ 1000× real time",
               "throngway --headless --autoplay --seconds 700")
     peak = None
     # A second run, apart so that counting costs the timed one nothing; its exit counts come from its log file.

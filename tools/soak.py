@@ -12,7 +12,8 @@ It fails when the game logs an error, exits other than 0, or a sanitizer reports
 objects, behaviours or hub handlers at a later cycle's end differ from the first's by more than what the pools
 grew; when more routines run than
 the first cycle's plus one per pooled effect and sound player (each waits in one until it goes back to its
-pool); when a pool more than doubles; or when resident memory grows beyond the stated slack.
+pool); when a pool more than doubles; or when heap in use grows by more than 1 MB (resident memory by 8 MB under the
+sanitizers, whose allocator gives no heap figure).
 
     python3 tools/soak.py --game build-asan/throngway --cycles 20
     python3 tools/soak.py --game build/throngway --cycles 2      (the short version ctest runs)
@@ -38,6 +39,9 @@ STATS = re.compile(
     r"players, (?P<hub>\d+) hub handlers, (?P<peak>[\d.?]+) MB peak resident, (?P<rss>[\d.?]+) MB resident, (?P<heap>[\d.?]+) MB heap in use")
 LEVEL_END = re.compile(r"Level (\d+) (won|lost)")
 FLAT = ("so", "eo", "beh", "hub")
+# MB that heap in use may grow after the first cycle, or resident memory where the allocator gives no figure
+# (under the sanitizers, whose quarantine holds freed memory for a while).
+SLACK_MB = {"heap": 1.0, "rss": 8.0}
 # What one pooled effect or sound player is: a scene object with one behaviour, two engine objects.
 PER_POOLED = {"so": 1, "beh": 1, "eo": 2}
 NAMES = {"so": "scene objects", "eo": "engine objects", "beh": "behaviours", "rt": "routines",
@@ -149,7 +153,7 @@ def check(seen, args):
             # The allocator's own figure where there is one (resident memory also holds what it keeps back).
             memory = "heap" if counts["heap"] != "?" and first["heap"] != "?" else "rss"
             if counts[memory] != "?" and first[memory] != "?" and \
-                    float(counts[memory]) > float(first[memory]) + args.memory_slack:
+                    float(counts[memory]) > float(first[memory]) + SLACK_MB[memory]:
                 faults.append("cycle %d: %s MB %s, cycle 1 had %s" % (
                     cycle, counts[memory], "heap in use" if memory == "heap" else "resident", first[memory]))
     return faults
@@ -167,9 +171,6 @@ def main():
     parser.add_argument("--seed", type=int, default=1, help="seed of the game and of the steering (default: 1)")
     parser.add_argument("--every", type=int, default=12,
                         help="game seconds between the steering windows (default: 12)")
-    parser.add_argument("--memory-slack", type=float, default=8.0,
-                        help="MB that heap in use (resident memory under the sanitizers) may grow after the first "
-                             "cycle (default: 8)")
     args = parser.parse_args()
     seen = run(args)
     print("%d levels won, %d lost, %.0f s" % (seen["wins"], seen["losses"], seen["seconds"]))

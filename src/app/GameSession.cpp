@@ -46,7 +46,7 @@ GameSession::GameSession(const Options& options) : _options(options) {
     _engine->AddSystem(std::make_unique<PhysicsWorld>());
     // Headless runs stay silent and identical; a windowed one plays through the mixer, if a device opens.
     _engine->AddSystem(std::make_unique<AudioSystem>(
-        options.headless ? std::unique_ptr<AudioOutput>(std::make_unique<NullAudioOutput>())
+        options.headless ? std::unique_ptr<AudioOutput>(std::make_unique<NullAudioOutput>(false))
                          : MixerAudioOutput::Open()));
     if (options.autoplay) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleEffect.h"
@@ -122,6 +123,40 @@ TEST(RunStatsTest, AHeadlessRunWithStatsLogsTheCountsAfterEachLevelLoadAndAtExit
             EXPECT_EQ(line.text.find(" 0 scene objects"), std::string::npos) << line.text;
             EXPECT_NE(line.text.find(" MB peak resident, "), std::string::npos) << line.text;
         }
+    }
+}
+
+// A long run played every sound into the silent output, which kept each call: 1.2 MB more heap after five
+// cycles of the fifteen levels, growing without end.
+TEST(RunStatsTest, AHeadlessRunKeepsNoListOfTheSoundsItPlayed) {
+    Options options;
+    options.headless = true;
+    options.dataDir = std::string(THRONGWAY_TEST_DATA_DIR) + "/game";
+    options.scene = "Road";
+    options.prefs = ":memory:";
+    options.autoplay = true;
+    options.seconds = 20.0;
+    LogCapture quiet;
+    {
+        GameSession session(options);
+        ASSERT_EQ(session.Error(), "");
+        session.RunHeadless();
+        AudioSystem* audio = session.GetEngine().FindSystem<AudioSystem>();
+        ASSERT_NE(audio, nullptr);
+        auto* silent = dynamic_cast<NullAudioOutput*>(&audio->Output());
+        ASSERT_NE(silent, nullptr);
+        EXPECT_TRUE(silent->Calls().empty()) << silent->Calls().size() << " calls kept";
+    }
+    GameEvents::Clear();
+
+    // What tests read is still there when asked for; either way each start gets a voice of its own.
+    for (const bool remember : {true, false}) {
+        NullAudioOutput output(remember);
+        const AudioOutput::VoiceId first =
+            output.Start(SoundClip("audio/tone.wav", "tone.wav", 0.25f), false, 1.0f);
+        output.Stop(first);
+        EXPECT_NE(output.Start(SoundClip("audio/tone.wav", "tone.wav", 0.25f), true, 0.5f), first);
+        EXPECT_EQ(output.Calls().size(), remember ? 3u : 0u);
     }
 }
 
