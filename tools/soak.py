@@ -68,7 +68,7 @@ def write_script(path, seed, game_seconds, every_seconds):
 
 def run(args):
     """Plays until the wanted cycles are won; returns what was seen."""
-    seen = {"readings": [], "exit": None, "wins": 0, "losses": 0, "errors": [], "tail": []}
+    seen = {"readings": [], "exit": None, "wins": 0, "losses": 0, "warnings": 0, "errors": [], "tail": []}
     workdir = tempfile.TemporaryDirectory(prefix="throngway-soak-")
     script = os.path.join(workdir.name, "steering.jsonl")
     # Generous: a level plays in under a minute of game time, a lost one is played again.
@@ -89,6 +89,8 @@ def run(args):
         seen["tail"] = (seen["tail"] + [line])[-30:]
         if line.startswith("[error]") or "ERROR: " in line or "runtime error" in line or "Sanitizer" in line:
             seen["errors"].append(line)
+        if line.startswith("[warning]"):
+            seen["warnings"] += 1
         end = LEVEL_END.search(line)
         if end and end.group(2) == "won":
             seen["wins"] += 1
@@ -173,7 +175,8 @@ def main():
                         help="game seconds between the steering windows (default: 12)")
     args = parser.parse_args()
     seen = run(args)
-    print("%d levels won, %d lost, %.0f s" % (seen["wins"], seen["losses"], seen["seconds"]))
+    print("%d levels won, %d lost, %d warnings logged, %.0f s" % (seen["wins"], seen["losses"], seen["warnings"],
+                                                               seen["seconds"]))
     faults = check(seen, args)
     if faults:
         print("soak FAILED:\n  " + "\n  ".join(faults), file=sys.stderr)
