@@ -161,6 +161,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         ->allow_extra_args(false);
     app.add_option("--log-file", options.logFile, "Also write every log line to this file (default: none)");
     app.add_flag("--debug-draw", options.debugDraw, "Start a windowed run with the level designers' overlay on (F3)");
+    app.add_flag("--stats", options.stats,
+                 "Log the counts of scene objects, behaviours, routines, pooled effects and sound players, hub "
+                 "handlers and resident memory after every level load and at exit");
 
     // "--log -fight" would read "-fight" as a flag of its own: the view is joined to its flag first.
     std::vector<std::string> joined;

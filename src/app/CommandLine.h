@@ -28,6 +28,7 @@ struct Options {
     std::optional<LogFilter> logFilter;  // none: the terminal shows every line
     std::string logFile;
     bool debugDraw = false;  // a windowed run starts with the designers' overlay on
+    bool stats = false;  // log what the run holds after every level load and at exit
 };
 
 /// Where the progress store lives when --prefs does not say, in the words of --help.

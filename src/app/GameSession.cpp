@@ -3,6 +3,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
 #include "app/RunReport.h"
+#include "app/RunStats.h"
 #include "core/GameCore.h"
 #include "core/GameData.h"
 #include "platform/assets/LoadErrors.h"
@@ -45,12 +46,15 @@ GameSession::GameSession(const Options& options, const std::function<void(Engine
     _engine->AddSystem(std::make_unique<PhysicsWorld>());
     // Headless runs stay silent and identical; a windowed one plays through the mixer, if a device opens.
     _engine->AddSystem(std::make_unique<AudioSystem>(
-        options.headless ? std::unique_ptr<AudioOutput>(std::make_unique<NullAudioOutput>())
+        options.headless ? std::unique_ptr<AudioOutput>(std::make_unique<NullAudioOutput>(false))
                          : MixerAudioOutput::Open()));
     if (options.autoplay) {
         _engine->AddSystem(std::make_unique<AutoplayBot>());
     }
     _engine->AddSystem(std::make_unique<UISystem>());
+    if (options.stats) {
+        _engine->AddSystem(std::make_unique<RunStats>(*_engine));
+    }
     if (!StartInputBindings()) {
         return;
     }
@@ -154,6 +158,9 @@ void GameSession::RunHeadless() {
     }
     std::signal(SIGINT, SIG_DFL);
     LogSummary();
+    if (const RunStats* stats = engine.FindSystem<RunStats>()) {
+        Log::Info(stats->Final());
+    }
     Log::Flush();
 }
 

@@ -3,29 +3,36 @@
 #include "platform/audio/SoundClip.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
 AudioOutput::VoiceId NullAudioOutput::Start(const SoundClip& clip, bool loop, float volume) {
     const VoiceId voice = _nextVoice++;
-    _calls.push_back({AudioCall::Kind::Start, voice, clip.Path(), loop, volume});
+    Remember({AudioCall::Kind::Start, voice, clip.Path(), loop, volume});
     return voice;
 }
 
 void NullAudioOutput::Stop(VoiceId voice) {
-    _calls.push_back({AudioCall::Kind::Stop, voice, {}, false, 0.0f});
+    Remember({AudioCall::Kind::Stop, voice, {}, false, 0.0f});
 }
 
 void NullAudioOutput::Pause(VoiceId voice) {
-    _calls.push_back({AudioCall::Kind::Pause, voice, {}, false, 0.0f});
+    Remember({AudioCall::Kind::Pause, voice, {}, false, 0.0f});
 }
 
 void NullAudioOutput::Resume(VoiceId voice) {
-    _calls.push_back({AudioCall::Kind::Resume, voice, {}, false, 0.0f});
+    Remember({AudioCall::Kind::Resume, voice, {}, false, 0.0f});
 }
 
 void NullAudioOutput::SetVolume(VoiceId voice, float volume) {
-    _calls.push_back({AudioCall::Kind::SetVolume, voice, {}, false, volume});
+    Remember({AudioCall::Kind::SetVolume, voice, {}, false, volume});
+}
+
+void NullAudioOutput::Remember(AudioCall call) {
+    if (_rememberCalls) {
+        _calls.push_back(std::move(call));
+    }
 }
 
 std::size_t NullAudioOutput::Count(AudioCall::Kind kind) const {

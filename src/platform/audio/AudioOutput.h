@@ -39,9 +39,12 @@ struct AudioCall {
     float volume = 0.0f;  // for Start and SetVolume
 };
 
-/// The output of a run without sound: plays nothing and remembers every call, for tests.
+/// The output of a run without sound: plays nothing and, for tests, remembers every call. A game's run
+/// remembers none: it would hold every sound of the run, a growth without end.
 class NullAudioOutput final : public AudioOutput {
 public:
+    explicit NullAudioOutput(bool rememberCalls = true) : _rememberCalls(rememberCalls) {}
+
     VoiceId Start(const SoundClip& clip, bool loop, float volume) override;
     void Stop(VoiceId voice) override;
     void Pause(VoiceId voice) override;
@@ -53,6 +56,9 @@ public:
     void ClearCalls() { _calls.clear(); }
 
 private:
+    void Remember(AudioCall call);
+
+    bool _rememberCalls;
     std::vector<AudioCall> _calls;
     VoiceId _nextVoice = 1;
 };

@@ -65,13 +65,13 @@ Mix_Chunk* Repitched(const Mix_Chunk& chunk, float pitch) {
 std::unique_ptr<AudioOutput> MixerAudioOutput::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("No audio device (") + SDL_GetError() + "): the game plays without sound");
-        return std::make_unique<NullAudioOutput>();
+        return std::make_unique<NullAudioOutput>(false);  // a game without sound keeps no list of its sounds
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Info(std::string("The audio device does not open (") + Mix_GetError() +
                   "): the game plays without sound");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return std::make_unique<NullAudioOutput>();
+        return std::make_unique<NullAudioOutput>(false);  // a game without sound keeps no list of its sounds
     }
     return std::unique_ptr<AudioOutput>(new MixerAudioOutput());
 }

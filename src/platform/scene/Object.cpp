@@ -1,4 +1,5 @@
 #include "platform/scene/Object.h"
+#include "platform/scene/ObjectCount.h"
 
 namespace tw {
 namespace {
@@ -62,5 +63,10 @@ Object::Object(const Object&) : _id(Table().Add(this)) {}
 Object::~Object() { Table().Remove(_id); }
 
 Object* Object::Find(ObjectId id) { return Table().Find(id); }
+
+std::size_t LiveObjectCount() {
+    const ObjectTable& table = Table();
+    return table.entries.size() - 1 - table.freeSlots.size();  // slot 0 is never handed out
+}
 
 }  // namespace tw
