@@ -99,6 +99,7 @@ TEST(SoundSwitchTest, SoundSwitchedOffStaysOffInTheNextRunFromTheSplashIntoTheGa
         ASSERT_EQ(session.Error(), "");
         Engine& engine = session.GetEngine();
         auto& output = dynamic_cast<NullAudioOutput&>(engine.FindSystem<AudioSystem>()->Output());
+        output.SetRememberCalls(true);
         engine.RunFrame(ShellWorld::DT);
         EXPECT_EQ(engine.ActiveScene().Name(), "Splash");
         EXPECT_TRUE(engine.FindSystem<AudioSystem>()->IsMuted());

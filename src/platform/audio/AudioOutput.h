@@ -54,6 +54,8 @@ public:
     const std::vector<AudioCall>& Calls() const { return _calls; }
     std::size_t Count(AudioCall::Kind kind) const;
     void ClearCalls() { _calls.clear(); }
+    /// A test of a whole game session turns remembering on to see what the session played.
+    void SetRememberCalls(bool remember) { _rememberCalls = remember; }
 
 private:
     void Remember(AudioCall call);
