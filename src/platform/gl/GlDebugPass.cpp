@@ -3,6 +3,7 @@
 #include "platform/debug/DebugDraw.h"
 
 #include "platform/gl/GlApi.h"
+#include "platform/gl/GlProgram.h"
 
 #include <cstddef>
 
@@ -27,21 +28,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source, std::string& error) {
-    const GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        error = "the debug shader does not compile: " + std::string(log);
-    }
-    return shader;
-}
-
 }  // namespace
 
 const ShaderProgramSource& DebugShader() {
@@ -50,22 +36,7 @@ const ShaderProgramSource& DebugShader() {
 }
 
 GlDebugPass::GlDebugPass(GlslDialect dialect) {
-    const ShaderProgramSource& source = DebugShader();
-    const GLuint vs =
-        Compile(GL_VERTEX_SHADER, WithPreamble(dialect, ShaderStage::Vertex, source.vertex), _error);
-    const GLuint fs =
-        Compile(GL_FRAGMENT_SHADER, WithPreamble(dialect, ShaderStage::Fragment, source.fragment), _error);
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
-    if (!linked && _error.empty()) {
-        _error = "the debug shader does not link";
-    }
+    _program = LinkProgram(dialect, DebugShader(), _error);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_buffer);
     glBindVertexArray(_vao);
