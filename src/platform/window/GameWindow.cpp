@@ -57,15 +57,24 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& settings, std::stri
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse stays a mouse; touches come as touches
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = "no display to open a window on (" + SdlError() + ")";
-        return nullptr;
-    }
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    // A busy display server can refuse a connection for a moment, and SDL then falls back to drawing
+    // off screen: a few tries before giving up.
+    constexpr int DISPLAY_TRIES = 4;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = "no display to open a window on (" + SdlError() + ")";
+            return nullptr;
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driverChosen || (driver != "offscreen" && driver != "dummy")) {
+            break;
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display to open a window on";
-        return nullptr;
+        if (attempt == DISPLAY_TRIES) {
+            error = "no display to open a window on";
+            return nullptr;
+        }
+        SDL_Delay(250);
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own multisampled target
