@@ -1,22 +1,91 @@
 #include "fight/PairSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tw {
 namespace {
+
+// Four floats worked on at once. The compiler maps them onto the machine's vector registers (or
+// plain registers where there are none); each lane's arithmetic is the same rounded float
+// operation as the scalar code's, so a lane decides a pair exactly as the plain rule does.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+using IntLanes = int __attribute__((vector_size(16)));
+constexpr int LANES = 4;
+
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "a run of positions is read as a run of floats");
+
+Lanes Broadcast(float value) {
+    return Lanes{value, value, value, value};
+}
+
+Lanes Load(const void* from) {
+    Lanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+bool AnyLane(LaneMask mask) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(std::bit_cast<__m128>(mask)) != 0;  // one instruction where there is one
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
+// The lesser and greater of each lane, keeping `soFar` where `value` is not a number: a man whose
+// position is not a number pairs with nobody, and must not make the bounds forget the others.
+Lanes Lesser(Lanes soFar, Lanes value) {
+    return value < soFar ? value : soFar;
+}
+Lanes Greater(Lanes soFar, Lanes value) {
+    return value > soFar ? value : soFar;
+}
+float Lesser(float soFar, float value) {
+    return value < soFar ? value : soFar;
+}
+float Greater(float soFar, float value) {
+    return value > soFar ? value : soFar;
+}
 
 struct Bounds {
     float minX, maxX, minZ, maxZ;
 };
 
-Bounds BoundsOf(std::span<const Vec3> points) {
-    Bounds b{points[0].x, points[0].x, points[0].z, points[0].z};
-    for (const Vec3& p : points) {
-        b.minX = std::min(b.minX, p.x);
-        b.maxX = std::max(b.maxX, p.x);
-        b.minZ = std::min(b.minZ, p.z);
-        b.maxZ = std::max(b.maxZ, p.z);
+// The x and z extent of the men's positions that are numbers. Four men are twelve floats, three
+// vectors whose lanes always hold the same axes, so the loop needs no shuffling: x sits in lanes
+// 0 and 3 of the first vector, 2 of the second and 1 of the third; z in 2 of the first, 1 of the
+// second, 0 and 3 of the third. With no man a number the bounds are empty (min above max).
+Bounds BoundsOf(std::span<const Vec3> men) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    Lanes low[3] = {Broadcast(INF), Broadcast(INF), Broadcast(INF)};
+    Lanes high[3] = {Broadcast(-INF), Broadcast(-INF), Broadcast(-INF)};
+    const std::size_t groups = men.size() / LANES;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(men.data());
+    for (std::size_t g = 0; g < groups; ++g) {
+        for (int v = 0; v < 3; ++v) {
+            const Lanes lanes = Load(bytes + (g * 3 + static_cast<std::size_t>(v)) * sizeof(Lanes));
+            low[v] = Lesser(low[v], lanes);
+            high[v] = Greater(high[v], lanes);
+        }
+    }
+    Bounds b{Lesser(Lesser(low[0][0], low[0][3]), Lesser(low[1][2], low[2][1])),
+             Greater(Greater(high[0][0], high[0][3]), Greater(high[1][2], high[2][1])),
+             Lesser(Lesser(low[0][2], low[1][1]), Lesser(low[2][0], low[2][3])),
+             Greater(Greater(high[0][2], high[1][1]), Greater(high[2][0], high[2][3]))};
+    for (std::size_t i = groups * LANES; i < men.size(); ++i) {
+        b.minX = Lesser(b.minX, men[i].x);
+        b.maxX = Greater(b.maxX, men[i].x);
+        b.minZ = Lesser(b.minZ, men[i].z);
+        b.maxZ = Greater(b.maxZ, men[i].z);
     }
     return b;
 }
@@ -32,33 +101,54 @@ float ConservativeReach(float killDistance) {
     return static_cast<double>(rounded) >= reach ? rounded : std::nextafter(rounded, INFINITY);
 }
 
-// A grid axis: the cell of a coordinate, monotone in the coordinate (each float step is monotone:
-// subtracting the origin, scaling by a positive factor, truncating, clamping), so that a coordinate
-// range maps onto a cell range that holds every coordinate within it.
-struct Axis {
-    float origin;
-    float inverseCell;
-    int cells;
-
-    int CellOf(float coordinate) const {
-        const float u = (coordinate - origin) * inverseCell;
-        if (!(u >= 0.0f)) {
-            return 0;
-        }
-        if (u >= static_cast<float>(cells - 1)) {
-            return cells - 1;
-        }
-        return static_cast<int>(u);
-    }
-};
-
 // Cells along an extent of `span` cells; bounded even for an extent that is not a finite number.
 int CellCount(float span) {
     constexpr float MOST = static_cast<float>(PairSearch::MAX_CELLS_PER_SIDE);
     return span >= 0.0f && span < MOST ? static_cast<int>(span) + 1 : PairSearch::MAX_CELLS_PER_SIDE;
 }
 
+// A grid axis in each lane: the cell of a coordinate, monotone in the coordinate (each float step is
+// monotone: subtracting the origin, scaling by a positive factor, clamping, truncating), so that a
+// coordinate range maps onto a cell range that holds every coordinate within it. The enemies' cells
+// and the men's cell ranges both come from here, so they agree to the last bit.
+struct AxisLanes {
+    Lanes origin;
+    Lanes inverseCell;
+    Lanes lastCell;
+
+    IntLanes CellsOf(Lanes coordinates) const {
+        const Lanes u = (coordinates - origin) * inverseCell;
+        const Lanes below = u < lastCell ? u : lastCell;  // not a number goes to the last cell
+        const Lanes clamped = below > Lanes{} ? below : Lanes{};
+        return __builtin_convertvector(clamped, IntLanes);
+    }
+};
+
 }  // namespace
+
+/// A uniform grid over the enemies' extent, row after row along z.
+struct PairSearch::Grid {
+    Bounds enemies;
+    float reach;
+    int columns;
+    int rows;
+    AxisLanes xzxz;  // lanes x, z, x, z: two enemies' cells at once
+    AxisLanes xxzz;  // lanes x, x, z, z: a man's column and row ranges
+
+    Grid(const Bounds& e, float reach, float cell)
+        : enemies(e),
+          reach(reach),
+          columns(CellCount((e.maxX - e.minX) / cell)),
+          rows(CellCount((e.maxZ - e.minZ) / cell)) {
+        const float inverse = 1.0f / cell;
+        const auto lastColumn = static_cast<float>(columns - 1);
+        const auto lastRow = static_cast<float>(rows - 1);
+        xzxz = AxisLanes{
+            {e.minX, e.minZ, e.minX, e.minZ}, Broadcast(inverse), {lastColumn, lastRow, lastColumn, lastRow}};
+        xxzz = AxisLanes{
+            {e.minX, e.minX, e.minZ, e.minZ}, Broadcast(inverse), {lastColumn, lastColumn, lastRow, lastRow}};
+    }
+};
 
 int PairSearch::CountPairs(std::span<const Vec3> players, std::span<const Vec3> enemies, float killDistance) {
     if (players.empty() || enemies.empty() || !(killDistance > 0.0f)) {
@@ -77,63 +167,103 @@ int PairSearch::CountPairs(std::span<const Vec3> players, std::span<const Vec3> 
         return 0;
     }
 
-    // Cells at least `reach` wide, so a man's reach spans a few cells; never more than MAX_CELLS_PER_SIDE a
-    // side, so clearing the grid stays cheap. The width only decides speed: the cell ranges are exact.
+    // Cells at least `reach` wide, so a man's reach spans two or three cells a side; never more than
+    // MAX_CELLS_PER_SIDE a side, so clearing the grid stays cheap. The width only decides speed: the cell
+    // ranges are exact.
     const float width = e.maxX - e.minX;
     const float depth = e.maxZ - e.minZ;
     const float cell = std::max({reach, width / (MAX_CELLS_PER_SIDE - 1), depth / (MAX_CELLS_PER_SIDE - 1)});
-    const int columns = CellCount(width / cell);
-    const int rows = CellCount(depth / cell);
-    const Axis xAxis{e.minX, 1.0f / cell, columns};
-    const Axis zAxis{e.minZ, 1.0f / cell, rows};
-    auto cellOf = [&](const Vec3& point) {
-        return static_cast<std::size_t>(zAxis.CellOf(point.z)) * static_cast<std::size_t>(columns) +
-               static_cast<std::size_t>(xAxis.CellOf(point.x));
-    };
+    const Grid grid(e, reach, cell);
+    SortEnemiesIntoCells(grid, enemies);
+    return CountMenInReach(grid, players, killDistance);
+}
 
-    // Counting sort of the enemies into their cells.
-    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+// A counting sort: each cell's count, then the counts summed into each cell's end, then every enemy
+// placed just before its cell's end, which leaves each cell's start behind.
+void PairSearch::SortEnemiesIntoCells(const Grid& grid, std::span<const Vec3> enemies) {
+    const std::size_t cells = static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
+    const std::size_t count = enemies.size();
     _cellStart.assign(cells + 1, 0);
-    _sortedEnemies.resize(enemies.size());
-    for (const Vec3& enemy : enemies) {
-        ++_cellStart[cellOf(enemy) + 1];
+    _enemyCell.resize(count + 1);
+    for (std::size_t i = 0; i < count; i += 2) {
+        const Vec3& second = enemies[std::min(i + 1, count - 1)];
+        const IntLanes c = grid.xzxz.CellsOf(Lanes{enemies[i].x, enemies[i].z, second.x, second.z});
+        _enemyCell[i] = c[0] + c[1] * grid.columns;
+        _enemyCell[i + 1] = c[2] + c[3] * grid.columns;
     }
-    for (std::size_t c = 0; c < cells; ++c) {
-        _cellStart[c + 1] += _cellStart[c];
+    for (std::size_t i = 0; i < count; ++i) {
+        ++_cellStart[static_cast<std::size_t>(_enemyCell[i])];
     }
-    for (const Vec3& enemy : enemies) {
-        _sortedEnemies[static_cast<std::size_t>(_cellStart[cellOf(enemy)]++)] = enemy;
+    for (std::size_t c = 1; c < cells; ++c) {
+        _cellStart[c] += _cellStart[c - 1];
     }
-    for (std::size_t c = cells; c > 0; --c) {
-        _cellStart[c] = _cellStart[c - 1];
+    _cellStart[cells] = static_cast<int>(count);
+
+    // Not a number never comes closer than any distance, so the padding after the last enemy pairs
+    // with nobody.
+    const std::size_t padded = count + 2 * LANES - 1;
+    const float unreachable = std::numeric_limits<float>::quiet_NaN();
+    for (std::vector<float>* axis : {&_enemyX, &_enemyY, &_enemyZ}) {
+        axis->resize(padded);
+        std::fill(axis->begin() + static_cast<std::ptrdiff_t>(count), axis->end(), unreachable);
     }
-    _cellStart[0] = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        const auto slot = static_cast<std::size_t>(--_cellStart[static_cast<std::size_t>(_enemyCell[i])]);
+        _enemyX[slot] = enemies[i].x;
+        _enemyY[slot] = enemies[i].y;
+        _enemyZ[slot] = enemies[i].z;
+    }
+}
+
+// For each man, his own row first, where an enemy in reach most often stands, then the rows either
+// side. In each row the cells of the man's column range are one run of the sorted enemies, tested
+// four at a time; the groups may run past the range into the next cells, which is harmless: any enemy
+// that passes the test is in reach.
+int PairSearch::CountMenInReach(const Grid& grid, std::span<const Vec3> players, float killDistance) const {
+    const Lanes reachAround{-grid.reach, grid.reach, -grid.reach, grid.reach};
+    // Lanes low x, high x, low z, high z, signed so that one comparison finds a reach outside the enemies.
+    const Lanes outwards{1.0f, -1.0f, 1.0f, -1.0f};
+    const Bounds& e = grid.enemies;
+    const Lanes enemyEdges{e.maxX, -e.minX, e.maxZ, -e.minZ};
+    const Lanes reachSquared = Broadcast(killDistance);
+    const int* cellStart = _cellStart.data();
+    const float* enemyX = _enemyX.data();
+    const float* enemyY = _enemyY.data();
+    const float* enemyZ = _enemyZ.data();
 
     int pairs = 0;
     for (const Vec3& man : players) {
-        const float lowX = man.x - reach;
-        const float highX = man.x + reach;
-        const float lowZ = man.z - reach;
-        const float highZ = man.z + reach;
-        if (highX < e.minX || lowX > e.maxX || highZ < e.minZ || lowZ > e.maxZ) {
+        const Lanes range = Lanes{man.x, man.x, man.z, man.z} + reachAround;
+        if (AnyLane(range * outwards > enemyEdges)) {
             continue;
         }
-        const int firstColumn = xAxis.CellOf(lowX);
-        const int lastColumn = xAxis.CellOf(highX);
-        const int lastRow = zAxis.CellOf(highZ);
-        bool found = false;
-        for (int r = zAxis.CellOf(lowZ); r <= lastRow && !found; ++r) {
-            const std::size_t rowStart = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
-            // The cells of a row's column range are contiguous in the sorted enemies.
-            const int begin = _cellStart[rowStart + static_cast<std::size_t>(firstColumn)];
-            const int end = _cellStart[rowStart + static_cast<std::size_t>(lastColumn) + 1];
-            for (int k = begin; k < end; ++k) {
-                const Vec3 d = _sortedEnemies[static_cast<std::size_t>(k)] - man;
-                if (d.x * d.x + d.y * d.y + d.z * d.z < killDistance) {
-                    found = true;
-                    break;
-                }
+        const IntLanes cells = grid.xxzz.CellsOf(range);
+        const int firstColumn = cells[0];
+        const int lastColumn = cells[1];
+        const Lanes manX = Broadcast(man.x);
+        const Lanes manY = Broadcast(man.y);
+        const Lanes manZ = Broadcast(man.z);
+        auto rowHasEnemyInReach = [&](int row) {
+            const int* rowStart = cellStart + static_cast<std::ptrdiff_t>(row) * grid.columns;
+            const int end = rowStart[lastColumn + 1];
+            auto inReach = [&](int k) {
+                const Lanes dx = Load(enemyX + k) - manX;
+                const Lanes dy = Load(enemyY + k) - manY;
+                const Lanes dz = Load(enemyZ + k) - manZ;
+                return dx * dx + dy * dy + dz * dz < reachSquared;
+            };
+            int k = rowStart[firstColumn];
+            LaneMask near = inReach(k) | inReach(k + LANES);
+            for (k += 2 * LANES; k < end; k += LANES) {
+                near |= inReach(k);
             }
+            return AnyLane(near);
+        };
+
+        const int ownRow = grid.xxzz.CellsOf(manZ)[2];
+        bool found = rowHasEnemyInReach(ownRow);
+        for (int row = cells[2]; row <= cells[3] && !found; ++row) {
+            found = row != ownRow && rowHasEnemyInReach(row);
         }
         pairs += found ? 1 : 0;
     }

@@ -21,8 +21,18 @@ public:
     static constexpr int MAX_CELLS_PER_SIDE = 64;
 
 private:
-    std::vector<int> _cellStart;
-    std::vector<Vec3> _sortedEnemies;  // the enemies in cell order, for a cache-friendly scan
+    struct Grid;
+
+    void SortEnemiesIntoCells(const Grid& grid, std::span<const Vec3> enemies);
+    int CountMenInReach(const Grid& grid, std::span<const Vec3> players, float killDistance) const;
+
+    std::vector<int> _cellStart;  // where each cell's enemies begin in cell order; the count last
+    std::vector<int> _enemyCell;  // each enemy's cell, kept between counting and placing
+    // The enemies in cell order, one array an axis, so that a run of them is tested a few at a time;
+    // a few that pair with nobody follow the last, so that every run can be read in whole groups.
+    std::vector<float> _enemyX;
+    std::vector<float> _enemyY;
+    std::vector<float> _enemyZ;
 };
 
 }  // namespace tw

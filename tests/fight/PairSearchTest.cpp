@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,6 +75,39 @@ TEST(PairSearchTest, SameSpotCrowdsAndGridEdgesCountEveryMan) {
     const std::vector<Vec3> players{{-0.4f, 0, 0}, {10.4f, 0, 10}, {10, 0, 10.45f}, {-0.6f, 0, 0}};
     EXPECT_EQ(search.CountPairs(players, enemies, 0.25f), 3);
     EXPECT_EQ(test::ReferencePairs(players, enemies, 0.25f), 3);
+}
+
+// A position that is not a number, or infinitely far, pairs with nobody, and must neither add a pair
+// nor hide one: the crowds' bounds and the grid are built over the other men.
+TEST(PairSearchTest, PositionsThatAreNotNumbersHideNoPair) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3 lost{nan, 0, nan};
+    struct Case {
+        const char* name;
+        std::vector<Vec3> players;
+        std::vector<Vec3> enemies;
+        int pairs;
+    };
+    const Case cases[] = {
+        {"first enemy lost",
+         {{0, 0, 0}, {4, 0, 0}},
+         {lost, {0.1f, 0, 0}, {4, 0, 0.2f}, {9, 0, 9}, {-9, 0, -9}},
+         2},
+        {"lost enemies between",
+         {{0, 0, 0}, {4, 0, 0}},
+         {{9, 0, 9}, lost, lost, {0.1f, 0, 0}, lost, {4, 0, 0.2f}},
+         2},
+        {"first man lost", {lost, {0, 0, 0}, {5, 0, 5}, lost, {-3, 0, 1}}, {{0, 0, 0.1f}, {-3, 0, 1.2f}}, 2},
+        {"height lost", {{0, nan, 0}, {1, 0, 1}}, {{0, 0, 0}, {1, 0, 1.1f}}, 1},
+        {"far away", {{inf, 0, 0}, {0, 0, 0}, {0, 0, -inf}}, {{inf, 0, 0}, {0.2f, 0, 0}, {0, 0, -inf}}, 1},
+        {"everyone lost", {lost, lost}, {lost}, 0},
+    };
+    PairSearch search;
+    for (const Case& c : cases) {
+        ASSERT_EQ(test::ReferencePairs(c.players, c.enemies, 0.25f), c.pairs) << c.name;
+        EXPECT_EQ(search.CountPairs(c.players, c.enemies, 0.25f), c.pairs) << c.name;
+    }
 }
 
 // A float moved `steps` representable values up (or down, for negative steps).
