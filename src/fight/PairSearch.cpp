@@ -132,7 +132,8 @@ struct PairSearch::Grid {
     float reach;
     int columns;
     int rows;
-    AxisLanes xzxz;  // lanes x, z, x, z: two enemies' cells at once
+    AxisLanes xs;    // four x coordinates' columns
+    AxisLanes zs;    // four z coordinates' rows
     AxisLanes xxzz;  // lanes x, x, z, z: a man's column and row ranges
 
     Grid(const Bounds& e, float reach, float cell)
@@ -143,10 +144,14 @@ struct PairSearch::Grid {
         const float inverse = 1.0f / cell;
         const auto lastColumn = static_cast<float>(columns - 1);
         const auto lastRow = static_cast<float>(rows - 1);
-        xzxz = AxisLanes{
-            {e.minX, e.minZ, e.minX, e.minZ}, Broadcast(inverse), {lastColumn, lastRow, lastColumn, lastRow}};
+        xs = AxisLanes{Broadcast(e.minX), Broadcast(inverse), Broadcast(lastColumn)};
+        zs = AxisLanes{Broadcast(e.minZ), Broadcast(inverse), Broadcast(lastRow)};
         xxzz = AxisLanes{
             {e.minX, e.minX, e.minZ, e.minZ}, Broadcast(inverse), {lastColumn, lastColumn, lastRow, lastRow}};
+    }
+
+    IntLanes CellsOf(Lanes x, Lanes z) const {
+        return xs.CellsOf(x) + zs.CellsOf(z) * IntLanes{columns, columns, columns, columns};
     }
 };
 
@@ -184,12 +189,27 @@ void PairSearch::SortEnemiesIntoCells(const Grid& grid, std::span<const Vec3> en
     const std::size_t cells = static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows);
     const std::size_t count = enemies.size();
     _cellStart.assign(cells + 1, 0);
-    _enemyCell.resize(count + 1);
-    for (std::size_t i = 0; i < count; i += 2) {
-        const Vec3& second = enemies[std::min(i + 1, count - 1)];
-        const IntLanes c = grid.xzxz.CellsOf(Lanes{enemies[i].x, enemies[i].z, second.x, second.z});
-        _enemyCell[i] = c[0] + c[1] * grid.columns;
-        _enemyCell[i + 1] = c[2] + c[3] * grid.columns;
+    _enemyCell.resize(count + LANES);
+    // Four enemies are twelve floats, three vectors, as in BoundsOf; the last few go in a group of
+    // their own.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(enemies.data());
+    const std::size_t whole = count / LANES * LANES;
+    for (std::size_t i = 0; i < count; i += LANES) {
+        Lanes v[3];
+        if (i < whole) {
+            for (int k = 0; k < 3; ++k) {
+                v[k] = Load(bytes + (i * 3 + static_cast<std::size_t>(k) * LANES) * sizeof(float));
+            }
+        } else {
+            float rest[3 * LANES] = {};
+            std::memcpy(rest, bytes + i * sizeof(Vec3), (count - i) * sizeof(Vec3));
+            for (int k = 0; k < 3; ++k) {
+                v[k] = Load(rest + k * LANES);
+            }
+        }
+        const IntLanes c = grid.CellsOf(Lanes{v[0][0], v[0][3], v[1][2], v[2][1]},
+                                        Lanes{v[0][2], v[1][1], v[2][0], v[2][3]});
+        std::memcpy(&_enemyCell[i], &c, sizeof c);
     }
     for (std::size_t i = 0; i < count; ++i) {
         ++_cellStart[static_cast<std::size_t>(_enemyCell[i])];
@@ -201,7 +221,7 @@ void PairSearch::SortEnemiesIntoCells(const Grid& grid, std::span<const Vec3> en
 
     // Not a number never comes closer than any distance, so the padding after the last enemy pairs
     // with nobody.
-    const std::size_t padded = count + 2 * LANES - 1;
+    const std::size_t padded = count + LANES - 1;
     const float unreachable = std::numeric_limits<float>::quiet_NaN();
     for (std::vector<float>* axis : {&_enemyX, &_enemyY, &_enemyZ}) {
         axis->resize(padded);
@@ -253,8 +273,8 @@ int PairSearch::CountMenInReach(const Grid& grid, std::span<const Vec3> players,
                 return dx * dx + dy * dy + dz * dz < reachSquared;
             };
             int k = rowStart[firstColumn];
-            LaneMask near = inReach(k) | inReach(k + LANES);
-            for (k += 2 * LANES; k < end; k += LANES) {
+            LaneMask near = inReach(k);
+            for (k += LANES; k < end; k += LANES) {
                 near |= inReach(k);
             }
             return AnyLane(near);
