@@ -1,11 +1,11 @@
 #include "platform/log/Log.h"
 
 #include "platform/log/LogFilter.h"
+#include "platform/text/ColorTagReader.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -18,146 +18,7 @@ namespace {
 
 /* COLOUR TAGS */
 
-struct Rgb {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-};
-
-struct Tag {
-    enum class Kind { Open, Close };
-
-    Kind kind = Kind::Close;
-    std::size_t length = 0;  // bytes, angle brackets included
-    Rgb colour;
-};
-
-struct NamedColour {
-    std::string_view name;
-    Rgb colour;
-};
-
-constexpr std::array NAMED_COLOURS{
-    NamedColour{"aqua", {0, 255, 255}},        NamedColour{"black", {0, 0, 0}},
-    NamedColour{"blue", {0, 0, 255}},          NamedColour{"brown", {165, 42, 42}},
-    NamedColour{"cyan", {0, 255, 255}},        NamedColour{"darkblue", {0, 0, 160}},
-    NamedColour{"fuchsia", {255, 0, 255}},     NamedColour{"gray", {128, 128, 128}},
-    NamedColour{"green", {0, 128, 0}},         NamedColour{"grey", {128, 128, 128}},
-    NamedColour{"lightblue", {173, 216, 230}}, NamedColour{"lime", {0, 255, 0}},
-    NamedColour{"magenta", {255, 0, 255}},     NamedColour{"maroon", {128, 0, 0}},
-    NamedColour{"navy", {0, 0, 128}},          NamedColour{"olive", {128, 128, 0}},
-    NamedColour{"orange", {255, 165, 0}},      NamedColour{"purple", {128, 0, 128}},
-    NamedColour{"red", {255, 0, 0}},           NamedColour{"silver", {192, 192, 192}},
-    NamedColour{"teal", {0, 128, 128}},        NamedColour{"white", {255, 255, 255}},
-    NamedColour{"yellow", {255, 255, 0}},
-};
-
-// Longer brackets are never tags; the limit also keeps a text full of lone '<' linear to scan.
-constexpr std::size_t LONGEST_TAG = 24;
-
 constexpr std::string_view ANSI_DEFAULT_COLOUR = "\x1b[39m";
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = LowerAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// "RGB", "RGBA", "RRGGBB" or "RRGGBBAA"; the alpha is read and ignored.
-std::optional<Rgb> ParseHexColour(std::string_view digits) {
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return HexDigit(c) >= 0; })) {
-        return std::nullopt;
-    }
-    auto channel = [&](std::size_t index, bool shortForm) {
-        if (shortForm) {
-            return static_cast<std::uint8_t>(HexDigit(digits[index]) * 17);
-        }
-        return static_cast<std::uint8_t>(HexDigit(digits[2 * index]) * 16 + HexDigit(digits[2 * index + 1]));
-    };
-    if (digits.size() == 3 || digits.size() == 4) {
-        return Rgb{channel(0, true), channel(1, true), channel(2, true)};
-    }
-    if (digits.size() == 6 || digits.size() == 8) {
-        return Rgb{channel(0, false), channel(1, false), channel(2, false)};
-    }
-    return std::nullopt;
-}
-
-std::optional<Rgb> ParseColourValue(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    if (!value.empty() && value.front() == '#') {
-        return ParseHexColour(value.substr(1));
-    }
-    for (const NamedColour& named : NAMED_COLOURS) {
-        if (EqualsIgnoringCase(value, named.name)) {
-            return named.colour;
-        }
-    }
-    return std::nullopt;
-}
-
-// The tag at the start of `text` (which starts with '<'), if it is one.
-std::optional<Tag> ReadTag(std::string_view text) {
-    const std::size_t end = text.substr(0, LONGEST_TAG).find('>');
-    if (end == std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::string_view inner = text.substr(1, end - 1);
-    if (EqualsIgnoringCase(inner, "/color")) {
-        return Tag{Tag::Kind::Close, end + 1, {}};
-    }
-    std::optional<Rgb> colour;
-    if (!inner.empty() && inner.front() == '#') {
-        colour = ParseHexColour(inner.substr(1));
-    } else if (StartsWithIgnoringCase(inner, "color=")) {
-        colour = ParseColourValue(inner.substr(6));
-    }
-    if (!colour) {
-        return std::nullopt;
-    }
-    return Tag{Tag::Kind::Open, end + 1, *colour};
-}
-
-// Calls onText for every run of plain text and onTag for every tag, in order.
-template <class OnText, class OnTag>
-void ForEachPart(std::string_view text, OnText&& onText, OnTag&& onTag) {
-    std::size_t start = 0;
-    std::size_t at = 0;
-    while ((at = text.find('<', at)) != std::string_view::npos) {
-        const std::optional<Tag> tag = ReadTag(text.substr(at));
-        if (!tag) {
-            ++at;
-            continue;
-        }
-        if (at > start) {
-            onText(text.substr(start, at - start));
-        }
-        onTag(*tag);
-        at += tag->length;
-        start = at;
-    }
-    if (start < text.size()) {
-        onText(text.substr(start));
-    }
-}
 
 void AppendNumber(std::string& out, int value) {
     char digits[12];
@@ -165,7 +26,7 @@ void AppendNumber(std::string& out, int value) {
     out.append(digits, result.ptr);
 }
 
-void AppendAnsiColour(std::string& out, Rgb colour) {
+void AppendAnsiColour(std::string& out, const ColorTag& colour) {
     out += "\x1b[38;2;";
     AppendNumber(out, colour.r);
     out += ';';
@@ -176,18 +37,18 @@ void AppendAnsiColour(std::string& out, Rgb colour) {
 }
 
 void AppendStripped(std::string& out, std::string_view text) {
-    ForEachPart(
-        text, [&](std::string_view part) { out += part; }, [](const Tag&) {});
+    ForEachColorTagPart(
+        text, [&](std::string_view part) { out += part; }, [](const ColorTag&) {});
 }
 
 void AppendAnsi(std::string& out, std::string_view text) {
-    std::vector<Rgb> open;
-    ForEachPart(
+    std::vector<ColorTag> open;
+    ForEachColorTagPart(
         text, [&](std::string_view part) { out += part; },
-        [&](const Tag& tag) {
-            if (tag.kind == Tag::Kind::Open) {
-                open.push_back(tag.colour);
-                AppendAnsiColour(out, tag.colour);
+        [&](const ColorTag& tag) {
+            if (tag.kind == ColorTag::Kind::Open) {
+                open.push_back(tag);
+                AppendAnsiColour(out, tag);
             } else if (!open.empty()) {
                 open.pop_back();
                 if (open.empty()) {
