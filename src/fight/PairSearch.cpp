@@ -56,32 +56,51 @@ float Greater(float soFar, float value) {
     return value > soFar ? value : soFar;
 }
 
+// Four men's positions are twelve floats, three vectors whose lanes always hold the same axes: x in
+// lanes 0 and 3 of the first, 2 of the second and 1 of the third; z in 2 of the first, 1 of the second,
+// 0 and 3 of the third. Read so, a run of positions needs no shuffling until the axes are wanted.
+struct FourMen {
+    Lanes a, b, c;
+
+    static FourMen From(const Vec3* first) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(first);
+        return {Load(bytes), Load(bytes + sizeof(Lanes)), Load(bytes + 2 * sizeof(Lanes))};
+    }
+    // The last one to three men, the missing ones at the origin.
+    static FourMen FromFew(std::span<const Vec3> men) {
+        float floats[3 * LANES] = {};
+        std::memcpy(floats, men.data(), men.size() * sizeof(Vec3));
+        return {Load(floats), Load(floats + LANES), Load(floats + 2 * LANES)};
+    }
+    Lanes Xs() const { return Lanes{a[0], a[3], b[2], c[1]}; }
+    Lanes Zs() const { return Lanes{a[2], b[1], c[0], c[3]}; }
+};
+
 struct Bounds {
     float minX, maxX, minZ, maxZ;
 };
 
-// The x and z extent of the men's positions that are numbers. Four men are twelve floats, three
-// vectors whose lanes always hold the same axes, so the loop needs no shuffling: x sits in lanes
-// 0 and 3 of the first vector, 2 of the second and 1 of the third; z in 2 of the first, 1 of the
-// second, 0 and 3 of the third. With no man a number the bounds are empty (min above max).
+// The x and z extent of the men's positions that are numbers; with no man a number the bounds are
+// empty (min above max).
 Bounds BoundsOf(std::span<const Vec3> men) {
     constexpr float INF = std::numeric_limits<float>::infinity();
-    Lanes low[3] = {Broadcast(INF), Broadcast(INF), Broadcast(INF)};
-    Lanes high[3] = {Broadcast(-INF), Broadcast(-INF), Broadcast(-INF)};
-    const std::size_t groups = men.size() / LANES;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(men.data());
-    for (std::size_t g = 0; g < groups; ++g) {
-        for (int v = 0; v < 3; ++v) {
-            const Lanes lanes = Load(bytes + (g * 3 + static_cast<std::size_t>(v)) * sizeof(Lanes));
-            low[v] = Lesser(low[v], lanes);
-            high[v] = Greater(high[v], lanes);
-        }
+    FourMen low{Broadcast(INF), Broadcast(INF), Broadcast(INF)};
+    FourMen high{Broadcast(-INF), Broadcast(-INF), Broadcast(-INF)};
+    const std::size_t whole = men.size() / LANES * LANES;
+    for (std::size_t i = 0; i < whole; i += LANES) {
+        const FourMen four = FourMen::From(&men[i]);
+        low = {Lesser(low.a, four.a), Lesser(low.b, four.b), Lesser(low.c, four.c)};
+        high = {Greater(high.a, four.a), Greater(high.b, four.b), Greater(high.c, four.c)};
     }
-    Bounds b{Lesser(Lesser(low[0][0], low[0][3]), Lesser(low[1][2], low[2][1])),
-             Greater(Greater(high[0][0], high[0][3]), Greater(high[1][2], high[2][1])),
-             Lesser(Lesser(low[0][2], low[1][1]), Lesser(low[2][0], low[2][3])),
-             Greater(Greater(high[0][2], high[1][1]), Greater(high[2][0], high[2][3]))};
-    for (std::size_t i = groups * LANES; i < men.size(); ++i) {
+    const Lanes lowX = low.Xs();
+    const Lanes highX = high.Xs();
+    const Lanes lowZ = low.Zs();
+    const Lanes highZ = high.Zs();
+    Bounds b{Lesser(Lesser(lowX[0], lowX[1]), Lesser(lowX[2], lowX[3])),
+             Greater(Greater(highX[0], highX[1]), Greater(highX[2], highX[3])),
+             Lesser(Lesser(lowZ[0], lowZ[1]), Lesser(lowZ[2], lowZ[3])),
+             Greater(Greater(highZ[0], highZ[1]), Greater(highZ[2], highZ[3]))};
+    for (std::size_t i = whole; i < men.size(); ++i) {
         b.minX = Lesser(b.minX, men[i].x);
         b.maxX = Greater(b.maxX, men[i].x);
         b.minZ = Lesser(b.minZ, men[i].z);
@@ -190,25 +209,10 @@ void PairSearch::SortEnemiesIntoCells(const Grid& grid, std::span<const Vec3> en
     const std::size_t count = enemies.size();
     _cellStart.assign(cells + 1, 0);
     _enemyCell.resize(count + LANES);
-    // Four enemies are twelve floats, three vectors, as in BoundsOf; the last few go in a group of
-    // their own.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(enemies.data());
     const std::size_t whole = count / LANES * LANES;
     for (std::size_t i = 0; i < count; i += LANES) {
-        Lanes v[3];
-        if (i < whole) {
-            for (int k = 0; k < 3; ++k) {
-                v[k] = Load(bytes + (i * 3 + static_cast<std::size_t>(k) * LANES) * sizeof(float));
-            }
-        } else {
-            float rest[3 * LANES] = {};
-            std::memcpy(rest, bytes + i * sizeof(Vec3), (count - i) * sizeof(Vec3));
-            for (int k = 0; k < 3; ++k) {
-                v[k] = Load(rest + k * LANES);
-            }
-        }
-        const IntLanes c = grid.CellsOf(Lanes{v[0][0], v[0][3], v[1][2], v[2][1]},
-                                        Lanes{v[0][2], v[1][1], v[2][0], v[2][3]});
+        const FourMen four = i < whole ? FourMen::From(&enemies[i]) : FourMen::FromFew(enemies.subspan(i));
+        const IntLanes c = grid.CellsOf(four.Xs(), four.Zs());
         std::memcpy(&_enemyCell[i], &c, sizeof c);
     }
     for (std::size_t i = 0; i < count; ++i) {
