@@ -266,6 +266,7 @@ TEST_P(GameplayUiPaintTest, EveryMessageReadsInTwoLinesAtMostOnItsCard) {
          }},
         {"replay",
          [&] {
+             Messages().Message()->Button()->Click();  // the next level's start message comes up
              Messages().Message()->Button()->Click();
              GameEvents::GameLoose();
          }},
@@ -274,6 +275,9 @@ TEST_P(GameplayUiPaintTest, EveryMessageReadsInTwoLinesAtMostOnItsCard) {
         step.show();
         RunUntilTheMessageRests();
         UIText& text = *Messages().Message()->MessageText();
+        if (std::string(step.name) == "replay") {
+            ASSERT_NE(text.Text().find("OOPS!"), std::string::npos) << text.Text();
+        }
         Paint();
         Dump(step.name);
         const PixelRect box = text.GetSceneObject().GetBehaviour<UIRect>()->ScreenRect();
