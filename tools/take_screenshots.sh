@@ -22,23 +22,30 @@ db.commit()
 PY
 }
 
-# shoot NAME LEVEL SECONDS [PLAYER]: the autoplay bot plays unless PLAYER is "nobody" (the first
-# message then stays up).
+# shoot NAME LEVEL SECONDS [PLAYER]: PLAYER is "bot" (the autoplay bot, the default), "nobody" (the
+# first message then stays up) or an input script in tools/screenshots/ (a player's own drags). Every
+# run plays the same seed, so the pictures come out the same each time.
 shoot() {
   prefs "$WORK/$1.db" "$2"
-  local player=--autoplay
-  [ "${4:-bot}" = nobody ] && player=
-  tests/window/run_under_xvfb.sh "$BUILD/throngway" --scene CoreScene_Demo $player --seconds "$3" --dt 0.0333333 \
-    --prefs "$WORK/$1.db" --screenshot "docs/screenshot-$1.png" > "$WORK/$1.log" 2>&1 ||
+  local player=(--autoplay)
+  case "${4:-bot}" in
+    bot) ;;
+    nobody) player=() ;;
+    *) player=(--input "tools/screenshots/$4") ;;
+  esac
+  tests/window/run_under_xvfb.sh "$BUILD/throngway" --seed 7 --scene CoreScene_Demo "${player[@]}" --seconds "$3" \
+    --dt 0.0333333 --prefs "$WORK/$1.db" --screenshot "docs/screenshot-$1.png" > "$WORK/$1.log" 2>&1 ||
     { echo "take_screenshots: $1 failed:"; tail -5 "$WORK/$1.log"; exit 1; }
   echo "docs/screenshot-$1.png"
 }
 
 shoot level-start 0 2 nobody &
-shoot gate 1 3.4 &
+shoot gate 1 5.7 &
 wait
-shoot trap 1 8.7 &
-shoot fight 1 12.1 &
+# The bot steers clear of traps: a player's drags take the crowd under the hammer, and the picture is
+# the moment it strikes.
+shoot trap 1 8.8 trap.jsonl &
+shoot fight 1 11.4 &
 wait
 shoot boss 4 31 &
 shoot reward 1 22.5 &

@@ -87,27 +87,37 @@ void WindowedGame::Frame(double seconds) {
 }
 
 void WindowedGame::Run() {
+    while (!LimitReached() && !Finished()) {
+        Step();
+    }
+}
+
+void WindowedGame::Step() {
     const bool fixedStep = _options.frames.has_value() || _options.seconds.has_value();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    double frameSeconds = _options.dt;
-    while (!LimitReached() && !Finished()) {
-        if (_window->Paused() && !fixedStep) {
-            _window->WaitWhilePaused();  // a hidden game does not spin
-            last = SDL_GetPerformanceCounter();
-            continue;
-        }
-        Frame(fixedStep ? _options.dt : frameSeconds);
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        double elapsed = static_cast<double>(now - last) * tick;
-        if (!fixedStep && elapsed < TARGET_FRAME * 0.9) {
-            SDL_Delay(static_cast<Uint32>((TARGET_FRAME - elapsed) * 1000.0));
-            now = SDL_GetPerformanceCounter();
-            elapsed = static_cast<double>(now - last) * tick;
-        }
-        last = now;
-        frameSeconds = std::min(elapsed, LONGEST_FRAME);
+    if (!_clockStarted) {
+        _last = SDL_GetPerformanceCounter();
+        _frameSeconds = _options.dt;
+        _clockStarted = true;
     }
+    if (_window->Paused()) {
+        // A minimised or hidden game sleeps on the window's events, and the time it slept is not
+        // played when it comes back.
+        _window->WaitWhilePaused();
+        _last = SDL_GetPerformanceCounter();
+        _frameSeconds = _options.dt;
+        return;
+    }
+    Frame(fixedStep ? _options.dt : _frameSeconds);
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - _last) * tick;
+    if (!fixedStep && elapsed < TARGET_FRAME * 0.9) {
+        SDL_Delay(static_cast<Uint32>((TARGET_FRAME - elapsed) * 1000.0));
+        now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<double>(now - _last) * tick;
+    }
+    _last = now;
+    _frameSeconds = std::min(elapsed, LONGEST_FRAME);
 }
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 
 #include "app/CommandLine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
 
     /// Runs frames until the window closes, the game quits or the options' limit is reached.
     void Run();
+    /// One turn of the loop: a frame paced by the display's clock (or of --dt in a run with a limit),
+    /// or, while the window is minimised or hidden, a sleep until it is shown again or closed.
+    void Step();
     /// One frame of `seconds` of game time.
     void Frame(double seconds);
     /// The options' frame or time limit is reached.
@@ -52,6 +56,9 @@ private:
     GlRenderer* _renderer = nullptr;
     RenderWorld* _world = nullptr;
     DesignerTools* _designer = nullptr;
+    bool _clockStarted = false;
+    std::uint64_t _last = 0;  // the performance counter as the last frame ended
+    double _frameSeconds = 0.0;
 };
 
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/store/PersistentStore.h"
 #include "platform/text/DefaultFont.h"
+#include "platform/ui/AtlasUiPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -265,6 +266,7 @@ TEST_P(GameplayUiPaintTest, EveryMessageReadsInTwoLinesAtMostOnItsCard) {
          }},
         {"replay",
          [&] {
+             Messages().Message()->Button()->Click();  // the next level's start message comes up
              Messages().Message()->Button()->Click();
              GameEvents::GameLoose();
          }},
@@ -273,6 +275,9 @@ TEST_P(GameplayUiPaintTest, EveryMessageReadsInTwoLinesAtMostOnItsCard) {
         step.show();
         RunUntilTheMessageRests();
         UIText& text = *Messages().Message()->MessageText();
+        if (std::string(step.name) == "replay") {
+            ASSERT_NE(text.Text().find("OOPS!"), std::string::npos) << text.Text();
+        }
         Paint();
         Dump(step.name);
         const PixelRect box = text.GetSceneObject().GetBehaviour<UIRect>()->ScreenRect();
@@ -285,6 +290,14 @@ TEST_P(GameplayUiPaintTest, EveryMessageReadsInTwoLinesAtMostOnItsCard) {
         above.x1 = (card.left + card.width) * scale;
         above.y0 = card.top * scale;
         above.y1 = button.top * scale;
+        const PixelRect framed{box.left * scale, box.top * scale, box.width * scale, box.height * scale};
+        auto* atlasPainter = dynamic_cast<AtlasUiPainter*>(painter.get());
+        ASSERT_NE(atlasPainter, nullptr);
+        if (std::string(step.name) == "tutorial") {
+            // The first words a player reads are not shrunk to fit: they wrap into the card's two lines.
+            EXPECT_EQ(atlasPainter->ScreenTextSize(text, framed, layoutScale * scale),
+                      std::lround(text.FontSize() * layoutScale * scale));
+        }
         const std::vector<float> rows = InkRows(list, colors, 20.0f * layoutScale * scale, above);
         EXPECT_GE(rows.size(), 1u) << step.name;
         EXPECT_LE(rows.size(), 2u) << step.name << ": " << text.Text();

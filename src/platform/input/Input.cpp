@@ -101,6 +101,12 @@ void Input::ConsumePointer() {
     _pointerConsumed.fill(true);
 }
 
+void Input::ConsumePointer(int button) {
+    if (IsPointerButton(button)) {
+        _pointerConsumed[static_cast<std::size_t>(button)] = true;
+    }
+}
+
 std::vector<std::string> Input::TakeButtonTaps() {
     if (_tapsTaken) {
         return {};

@@ -77,10 +77,11 @@ public:
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
 
-    /// The UI takes a press that hit one of its buttons, because a tap on a button is not a drag for
-    /// the game: from now on every pointer button reads as neither down, held nor up, until it is
-    /// pressed again. The position still reads as usual.
+    /// The UI takes a press that landed on it, because a tap on a panel is not a drag for the game:
+    /// from now on the pointer button reads as neither down, held nor up, until it is pressed again.
+    /// Without a button, every pointer button is taken so. The position still reads as usual.
     void ConsumePointer();
+    void ConsumePointer(int button);
 
     /// The UI buttons that the source tapped by their object's name for this frame, in order. The
     /// first call in a frame returns them, later calls of the same frame return none.

@@ -12,7 +12,6 @@ std::uint64_t GlyphKey(int pixelSize, int outline, char32_t c) {
 }
 
 // Rows a little taller than an image may take it, so that glyphs of one size share rows.
-constexpr float SHELF_SLACK = 1.3f;
 
 }  // namespace
 
@@ -146,13 +145,12 @@ GlyphAtlas::GlyphAtlas(int size) {
 
 void GlyphAtlas::Start() {
     _image.pixels.assign(static_cast<std::size_t>(_image.width * _image.height), 0);
-    _shelves.clear();
-    _nextShelfY = 0;
+    _skyline.clear();
     _glyphs.clear();
     _circles.clear();
     // The solid block first, at (0, 0), with no padding: (0, 0) must be covered.
-    _shelves.push_back(Shelf{0, SOLID_SIZE, SOLID_SIZE + PADDING});
-    _nextShelfY = SOLID_SIZE + PADDING;
+    _skyline.push_back(Span{0, SOLID_SIZE + PADDING, SOLID_SIZE + PADDING});
+    _skyline.push_back(Span{SOLID_SIZE + PADDING, 0, _image.width - SOLID_SIZE - PADDING});
     for (int y = 0; y < SOLID_SIZE; ++y) {
         std::fill_n(_image.pixels.begin() + y * _image.width, SOLID_SIZE, static_cast<std::uint8_t>(255));
     }
@@ -197,25 +195,63 @@ AtlasGlyph GlyphAtlas::Glyph(const FontFace& face, char32_t c, int outline) {
     return _glyphs.emplace(key, glyph).first->second;
 }
 
+int GlyphAtlas::TopOver(std::size_t first, int width) const {
+    int top = 0;
+    const int right = _skyline[first].x + width;
+    for (std::size_t i = first; i < _skyline.size() && _skyline[i].x < right; ++i) {
+        top = std::max(top, _skyline[i].y);
+    }
+    return top;
+}
+
 bool GlyphAtlas::TryPack(int width, int height, AtlasRegion& region) {
     const int w = width + 2 * PADDING;
     const int h = height + 2 * PADDING;
-    for (Shelf& shelf : _shelves) {
-        if (shelf.height >= h &&
-            static_cast<float>(shelf.height) <= static_cast<float>(h) * SHELF_SLACK + 2.0f &&
-            shelf.x + w <= _image.width) {
-            region = AtlasRegion{shelf.x + PADDING, shelf.y + PADDING, width, height};
-            shelf.x += w;
-            return true;
+    // The lowest place where the image fits on the skyline, the leftmost of equals: glyphs of
+    // every size settle into the gaps between taller ones, instead of each size opening a row of
+    // its own across the whole atlas.
+    std::size_t best = _skyline.size();
+    int bestTop = 0;
+    for (std::size_t i = 0; i < _skyline.size() && _skyline[i].x + w <= _image.width; ++i) {
+        const int top = TopOver(i, w);
+        if (top + h <= _image.height && (best == _skyline.size() || top < bestTop)) {
+            best = i;
+            bestTop = top;
         }
     }
-    if (_nextShelfY + h > _image.height || w > _image.width) {
+    if (best == _skyline.size()) {
         return false;
     }
-    _shelves.push_back(Shelf{_nextShelfY, h, w});
-    region = AtlasRegion{PADDING, _nextShelfY + PADDING, width, height};
-    _nextShelfY += h;
+    const int x = _skyline[best].x;
+    region = AtlasRegion{x + PADDING, bestTop + PADDING, width, height};
+    Raise(best, x, w, bestTop + h);
     return true;
+}
+
+void GlyphAtlas::Raise(std::size_t first, int x, int width, int y) {
+    // The spans under [x, x + width) give way to one span at the new height.
+    const int right = x + width;
+    std::size_t last = first;
+    while (last < _skyline.size() && _skyline[last].x + _skyline[last].width <= right) {
+        ++last;
+    }
+    if (last < _skyline.size() && _skyline[last].x < right) {
+        Span& cut = _skyline[last];
+        cut.width -= right - cut.x;
+        cut.x = right;
+    }
+    _skyline.erase(_skyline.begin() + static_cast<std::ptrdiff_t>(first),
+                   _skyline.begin() + static_cast<std::ptrdiff_t>(last));
+    _skyline.insert(_skyline.begin() + static_cast<std::ptrdiff_t>(first), Span{x, y, width});
+    // Neighbours at one height are one span, so the search stays short.
+    for (std::size_t i = 1; i < _skyline.size();) {
+        if (_skyline[i].y == _skyline[i - 1].y) {
+            _skyline[i - 1].width += _skyline[i].width;
+            _skyline.erase(_skyline.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 AtlasRegion GlyphAtlas::Add(int width, int height, const unsigned char* coverage) {
@@ -244,6 +280,7 @@ void GlyphAtlas::Grow() {
     for (int y = 0; y < oldHeight; ++y) {
         std::copy_n(old.begin() + y * oldWidth, oldWidth, _image.pixels.begin() + y * _image.width);
     }
+    _skyline.push_back(Span{oldWidth, 0, _image.width - oldWidth});  // the new right half is empty
     ++_image.version;
     ++_generation;
 }

@@ -27,9 +27,9 @@ struct AtlasGlyph {
     bool visible = false;  // a space has nothing to draw
 };
 
-/// Packs coverage images into rows ("shelves") of one atlas. When it is full it doubles, up to
-/// MAX_SIZE a side, keeping every texel where it was; full at its largest, it drops every glyph and
-/// starts again. Either way `Generation` grows, so a painter that handed out texel positions in the
+/// Packs coverage images into one atlas, each at the lowest place along its skyline. When it is full it
+/// doubles, up to MAX_SIZE a side, keeping every texel where it was; full at its largest, it drops every
+/// glyph and starts again. Either way `Generation` grows, so a painter that handed out texel positions in the
 /// same frame knows to paint again.
 class GlyphAtlas {
 public:
@@ -62,22 +62,24 @@ private:
     static constexpr int SOLID_SIZE = 4;
     static constexpr int PADDING = 1;  // empty texels round every image, so filtering never bleeds
 
-    struct Shelf {
-        int y = 0;
-        int height = 0;
+    // A stretch of the atlas's width and the height up to which it is taken.
+    struct Span {
         int x = 0;
+        int y = 0;
+        int width = 0;
     };
 
     void Start();
     bool TryPack(int width, int height, AtlasRegion& region);
+    int TopOver(std::size_t first, int width) const;
+    void Raise(std::size_t first, int x, int width, int y);
     AtlasRegion Add(int width, int height, const unsigned char* coverage);
     void Grow();
     void Write(const AtlasRegion& region, const unsigned char* coverage);
 
     CoverageAtlas _image;
     std::uint64_t _generation = 0;
-    std::vector<Shelf> _shelves;
-    int _nextShelfY = 0;
+    std::vector<Span> _skyline;  // left to right, covering the width
     std::vector<AtlasRegion> _circles;
     std::unordered_map<std::uint64_t, AtlasGlyph> _glyphs;
 };

@@ -190,11 +190,7 @@ void AtlasUiPainter::PaintText(UiDrawList& out, const UIText& text, const PixelR
         return;
     }
     const std::vector<ColoredRun> runs = ParseColorTags(text.Text(), text.Color());
-    const float wanted = text.FontSize() * pixelsPerUnit;
-    int size = std::max(SMALLEST_TEXT, static_cast<int>(std::lround(wanted)));
-    if (text.AutoFit()) {
-        size = FittedSize(text, runs, size, rect);
-    }
+    const int size = PaintedSize(text, runs, rect, pixelsPerUnit);
     // Beyond the largest glyphs kept, the quads grow instead.
     const float unit = size > LARGEST_GLYPHS ? static_cast<float>(size) / LARGEST_GLYPHS : 1.0f;
     const FontFace* face = _font->Face(std::min(size, LARGEST_GLYPHS));
@@ -230,6 +226,20 @@ void AtlasUiPainter::PaintText(UiDrawList& out, const UIText& text, const PixelR
                    alpha);
     }
     EmitGlyphs(mesh, _atlas, *face, block, placement, GlyphPass{}, alpha);
+}
+
+int AtlasUiPainter::PaintedSize(const UIText& text, const std::vector<ColoredRun>& runs,
+                                const PixelRect& rect, float pixelsPerUnit) {
+    const float wanted = text.FontSize() * pixelsPerUnit;
+    const int size = std::max(SMALLEST_TEXT, static_cast<int>(std::lround(wanted)));
+    return text.AutoFit() ? FittedSize(text, runs, size, rect) : size;
+}
+
+int AtlasUiPainter::ScreenTextSize(const UIText& text, const PixelRect& rect, float pixelsPerUnit) {
+    if (_font == nullptr) {
+        return 0;
+    }
+    return PaintedSize(text, ParseColorTags(text.Text(), text.Color()), rect, pixelsPerUnit);
 }
 
 int AtlasUiPainter::FittedSize(const UIText& text, const std::vector<ColoredRun>& runs, int size,

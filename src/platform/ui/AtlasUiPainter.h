@@ -38,6 +38,11 @@ public:
     void PaintScreen(UiDrawList& out, int framebufferWidth, int framebufferHeight) override;
     void PaintWorldText(UiDrawList& out, const TextLabel3D& label) override;
 
+    /// The size, in pixels per em, at which a screen text is painted in `rect` (framebuffer pixels) at
+    /// `pixelsPerUnit` framebuffer pixels per layout pixel: its font size, or less where it fits itself
+    /// to the rectangle. 0 without a font.
+    int ScreenTextSize(const UIText& text, const PixelRect& rect, float pixelsPerUnit);
+
     /// The sizes, in pixels per em, at which world texts are rasterised.
     static constexpr int WORLD_TEXT_SIZES[] = {16, 23, 32, 45, 64, 90, 128, 180};
     /// A world text's outline, as a fraction of its em.
@@ -54,6 +59,8 @@ private:
     void PaintElements(UiDrawList& out, const ScreenFrame& frame);
     void PaintImage(UiDrawList& out, const UIImage& image, const PixelRect& rect, float pixelsPerUnit);
     void PaintText(UiDrawList& out, const UIText& text, const PixelRect& rect, float pixelsPerUnit);
+    int PaintedSize(const UIText& text, const std::vector<ColoredRun>& runs, const PixelRect& rect,
+                    float pixelsPerUnit);
     int FittedSize(const UIText& text, const std::vector<ColoredRun>& runs, int size, const PixelRect& rect);
     int WorldTextSize(const TextLabel3D& label, const Camera* camera) const;
     /// The main camera, looked up once a frame: the lookup walks the scenes.

@@ -16,8 +16,8 @@ class TypeRegistry;
 /// its object's rotation about the screen's axis (a diamond from a square), around its centre; the hit
 /// test keeps to the unturned rectangle.
 ///
-/// A drawn image with `BlocksPointer` hides the buttons under it from the pointer, as a dialog hides
-/// the menu behind it; it does not take the press itself, which goes on to the game.
+/// A drawn image with `BlocksPointer` takes a press that lands on it, as a dialog does: the buttons
+/// under it are hidden from the pointer and the game behind it never sees the press.
 class UIImage : public UiElement {
 public:
     UIImage() : UiElement(UiPart::Image) {}

@@ -56,17 +56,28 @@ void UISystem::BeginFrame() {
     FollowPointer();
 }
 
-UIButton* UISystem::ButtonAt(const Vec2& point) const {
+const UiEntry* UISystem::ElementAt(const Vec2& point) const {
     // The painter's order, walked from the top: the first element hit decides.
     const std::vector<UiEntry>& entries = _elements.BottomToTop();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!CatchesPointer(*it, point)) {
-            continue;
+        if (CatchesPointer(*it, point)) {
+            return &*it;
         }
-        UIButton* button = OwningButton(*it->object, *it->canvasObject);
-        return button != nullptr && button->CanBeClicked() ? button : nullptr;
     }
     return nullptr;
+}
+
+UIButton* UISystem::ButtonAt(const Vec2& point) const {
+    const UiEntry* hit = ElementAt(point);
+    if (hit == nullptr) {
+        return nullptr;
+    }
+    UIButton* button = OwningButton(*hit->object, *hit->canvasObject);
+    return button != nullptr && button->CanBeClicked() ? button : nullptr;
+}
+
+bool UISystem::TakesPointerAt(const Vec2& point) const {
+    return ElementAt(point) != nullptr;
 }
 
 void UISystem::ClickTappedButtons() {
@@ -84,12 +95,15 @@ void UISystem::FollowPointer() {
     Input& input = Engine::Current().GetInput();
     const SwitchState& primary = input.Frame().pointerButtons[PRIMARY_BUTTON];
     const Vec2 position = input.PointerPosition();
-    if (primary.down) {
-        UIButton* button = ButtonAt(position);
-        _pressed = button;
-        if (button != nullptr) {
-            input.ConsumePointer();
+    // A press that lands on the UI is the UI's for its whole length, whichever button made it: a tap
+    // on a panel is never also a drag of the crowd behind it.
+    for (int button = 0; button < POINTER_BUTTON_COUNT; ++button) {
+        if (input.Frame().pointerButtons[static_cast<std::size_t>(button)].down && TakesPointerAt(position)) {
+            input.ConsumePointer(button);
         }
+    }
+    if (primary.down) {
+        _pressed = ButtonAt(position);
     }
     // The press was consumed, so the release is read from the input as it came.
     if (primary.up) {

@@ -14,11 +14,13 @@ class UIButton;
 
 /// Clicks the screen's buttons at the start of every frame, before the game reads the input.
 ///
-/// When the primary pointer button goes down over a button that can be clicked, the UI takes the
-/// press (Input::ConsumePointer), so the game never sees that tap as a drag; when the pointer comes
-/// up over the same button, still clickable, the button is clicked. A press elsewhere, or over a
-/// button that is hidden, disabled or not interactable, is left to the game. Only the topmost element
-/// under the pointer counts: see ButtonAt. A scripted tap clicks the first active, enabled and
+/// When a pointer button goes down over an element that takes the pointer (a button, even one that
+/// cannot be clicked now, or an image that blocks the pointer: a panel's background, a curtain), the
+/// UI takes that button's whole press (Input::ConsumePointer), so the game never sees it as a drag,
+/// neither its moves nor its release. When the primary button went down over a button that can be
+/// clicked and comes up over the same button, still clickable, the button is clicked. A press where
+/// no such element is, is left to the game. Only the topmost element under the pointer counts: see
+/// ButtonAt. A scripted tap clicks the first active, enabled and
 /// interactable button, persistent scene first, whose object has the tap's name; a tap that names
 /// no such button is logged as a warning. It works on the scenes and the input of the current engine,
 /// whose frame loop settles the input before BeginFrame.
@@ -35,6 +37,9 @@ public:
     /// enabled UIImage that blocks the pointer. The press goes to the nearest button on that element
     /// or above it, if that button can be clicked; otherwise nobody below gets it either.
     UIButton* ButtonAt(const Vec2& point) const;
+    /// Whether a press at `point` lands on the UI (some element there takes the pointer), and so never
+    /// reaches the game.
+    bool TakesPointerAt(const Vec2& point) const;
     /// The button that took the press now held, or null.
     UIButton* PressedButton() const;
     /// The images, texts and buttons that are active and enabled now, with the order in which the
@@ -42,6 +47,7 @@ public:
     UiRegistry& Elements() { return _elements; }
 
 private:
+    const UiEntry* ElementAt(const Vec2& point) const;
     void ClickTappedButtons();
     void FollowPointer();
     UIButton* FindTappable(std::string_view name) const;

@@ -139,8 +139,10 @@ void GameWindow::PollInput(Input& input) {
     }
     input.SetAxis("Mouse X", _mouseDx);
     input.SetAxis("Mouse Y", _mouseDy);
+    input.SetAxis(WHEEL_AXIS, _wheel);
     _mouseDx = 0.0f;
     _mouseDy = 0.0f;
+    _wheel = 0.0f;
     int width = 0;
     int height = 0;
     DrawableSize(width, height);
@@ -191,6 +193,14 @@ void GameWindow::Handle(const SDL_Event& event, Input& input) {
                 input.MovePointer(PointerFromWindow(event.motion.x, event.motion.y));
                 _mouseDx += static_cast<float>(event.motion.xrel) * 0.1f;
                 _mouseDy -= static_cast<float>(event.motion.yrel) * 0.1f;
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                // Notches, positive away from the player; a touchpad gives fractions of one.
+                const float notches =
+                    event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+                _wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
             }
             break;
         case SDL_FINGERDOWN:

@@ -22,9 +22,14 @@ namespace tw {
 ///
 /// The mouse and the first finger on a touch screen are the game's one pointer (a second finger is
 /// ignored); positions are in the drawable's pixels, which on a high-DPI screen are more than the
-/// window's points. "Mouse X" and "Mouse Y" carry the mouse's movement over the frame.
+/// window's points; the right mouse button is pointer button 1 and the middle one button 2. "Mouse X"
+/// and "Mouse Y" carry the mouse's movement over the frame, and the device axis "Wheel" the wheel's
+/// notches over the frame (positive away from the player), which the input bindings turn into the
+/// named axis they feed from it ("Mouse ScrollWheel").
 class GameWindow final : public EngineSystem {
 public:
+    static constexpr const char* WHEEL_AXIS = "Wheel";
+
     struct Settings {
         int width = 540;
         int height = 960;
@@ -70,6 +75,7 @@ private:
     std::optional<std::int64_t> _finger;  // the touch that is the pointer now
     float _mouseDx = 0.0f;
     float _mouseDy = 0.0f;
+    float _wheel = 0.0f;
     std::vector<SDL_Event> _held;  // events that arrived while paused
 };
 

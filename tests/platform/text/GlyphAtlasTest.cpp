@@ -124,6 +124,38 @@ TEST(DilateTest, AnOutlineIsARingOfTheGivenWidthRoundTheGlyphWithASoftEdge) {
     }
 }
 
+// The game draws a few characters at many sizes (the world texts' sizes, with and without their
+// outline): they must share the atlas densely, without overlapping, before it has to grow.
+TEST_F(GlyphAtlasTest, GlyphsOfManySizesFillMostOfTheAtlasBeforeItGrowsAndNeverOverlap) {
+    GlyphAtlas atlas(512);
+    std::vector<AtlasRegion> placed;
+    long long area = 0;
+    const std::u32string characters = U"+-0123456789x";
+    for (int round = 0; atlas.Image().width == 512 && round < 40; ++round) {
+        for (const int size : {16, 23, 32, 45, 64, 90, 128}) {
+            const char32_t c = characters[static_cast<std::size_t>(round) % characters.size()];
+            const AtlasGlyph glyph =
+                atlas.Glyph(*font->Face(size + round / 13), c, round % 2 == 0 ? 0 : size / 14 + 1);
+            if (atlas.Image().width != 512) {
+                break;
+            }
+            placed.push_back(glyph.region);
+            area += static_cast<long long>(glyph.region.width + 2) * (glyph.region.height + 2);
+        }
+    }
+    ASSERT_GT(atlas.Image().width, 512) << "the test never filled the atlas";
+    EXPECT_GT(static_cast<double>(area), 0.6 * 512 * 512) << "the atlas grew while mostly empty";
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const AtlasRegion& a = placed[i];
+            const AtlasRegion& b = placed[j];
+            const bool apart = a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y ||
+                               b.y + b.height < a.y;  // a texel of padding between them at least
+            ASSERT_TRUE(apart) << "glyphs " << i << " and " << j << " overlap";
+        }
+    }
+}
+
 TEST_F(GlyphAtlasTest, AFullAtlasGrowsKeepingItsTexelsThenStartsAgainAtItsLargest) {
     GlyphAtlas atlas(256);
     const FontFace& face = *font->Face(60);

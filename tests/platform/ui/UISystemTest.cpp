@@ -120,14 +120,16 @@ struct StateCase {
     const char* what;
     std::function<void(UIButton&)> change;
     const char* pressed;  // the button that takes a press at FRONT
+    bool gameSees;        // the press reaches the game
 };
 
-TEST_F(UISystemTest, OnlyAShownEnabledInteractableButtonTakesThePressFromTheGame) {
+TEST_F(UISystemTest, OnlyAShownEnabledInteractableButtonIsPressedAndNoButtonLetsThePressThrough) {
     const StateCase cases[] = {
-        {"as laid out", [](UIButton&) {}, "Front"},
-        {"not interactable", [](UIButton& b) { b.SetInteractable(false); }, ""},  // and Back stays covered
-        {"hidden", [](UIButton& b) { b.GetSceneObject().SetActive(false); }, "Back"},
-        {"disabled", [](UIButton& b) { b.SetEnabled(false); }, "Back"},
+        {"as laid out", [](UIButton&) {}, "Front", false},
+        // Back stays covered, and a greyed-out button is still in the way of the finger.
+        {"not interactable", [](UIButton& b) { b.SetInteractable(false); }, "", false},
+        {"hidden", [](UIButton& b) { b.GetSceneObject().SetActive(false); }, "Back", false},
+        {"disabled", [](UIButton& b) { b.SetEnabled(false); }, "Back", false},
     };
     for (const StateCase& test : cases) {
         UIButton& front = Button("Front");
@@ -136,7 +138,7 @@ TEST_F(UISystemTest, OnlyAShownEnabledInteractableButtonTakesThePressFromTheGame
         Frame();
         UIButton* pressed = ui->PressedButton();
         EXPECT_EQ(pressed != nullptr ? pressed->GetSceneObject().Name() : "", test.pressed) << test.what;
-        EXPECT_EQ(input.GetPointerDown(0), *test.pressed == '\0') << test.what << ": the game sees the press";
+        EXPECT_EQ(input.GetPointerDown(0), test.gameSees) << test.what << ": the game sees the press";
         input.ReleasePointer(0, FRONT);
         Frame();
 
@@ -144,6 +146,54 @@ TEST_F(UISystemTest, OnlyAShownEnabledInteractableButtonTakesThePressFromTheGame
         front.SetEnabled(true);
         front.GetSceneObject().SetActive(true);
     }
+}
+
+struct WholePressCase {
+    const char* what;
+    int button;
+    Vec2 down;
+    bool gameSees;
+};
+
+// What the game reads of one press, frame by frame: down, two moves, the release.
+TEST_F(UISystemTest, APressThatLandsOnTheUiNeverReachesTheGameFromDownToUp) {
+    const WholePressCase cases[] = {
+        {"a button", 0, FRONT, false},
+        {"a dialog's background, over a button", 0, {270, 780}, false},
+        {"a button under glass", 0, {70, 780}, false},
+        {"the second button on a button", 1, FRONT, false},
+        {"the second button on a dialog's background", 1, {300, 800}, false},
+        {"the road", 0, NOWHERE, true},
+        {"the road, second button", 1, NOWHERE, true},
+    };
+    for (const WholePressCase& test : cases) {
+        const int b = test.button;
+        input.PressPointer(b, test.down);
+        Frame();
+        EXPECT_EQ(input.GetPointerDown(b), test.gameSees) << test.what << ": down";
+        for (const float dx : {40.0f, 300.0f}) {  // the second move leaves the element
+            input.MovePointer(test.down + Vec2(dx, 0.0f));
+            Frame();
+            EXPECT_EQ(input.GetPointer(b), test.gameSees) << test.what << ": held after a move of " << dx;
+        }
+        input.ReleasePointer(b, test.down + Vec2(300.0f, 0.0f));
+        Frame();
+        EXPECT_EQ(input.GetPointerUp(b), test.gameSees) << test.what << ": up";
+        Frame();
+    }
+}
+
+TEST_F(UISystemTest, APressOnTheUiLeavesAPressOfAnotherButtonWithTheGame) {
+    input.PressPointer(1, NOWHERE);  // the orbit drag, on the road
+    Frame();
+    input.PressPointer(0, FRONT);  // a tap on a button meanwhile
+    Frame();
+    EXPECT_FALSE(input.GetPointer(0));
+    EXPECT_TRUE(input.GetPointer(1)) << "the drag goes on under the tap";
+    input.ReleasePointer(0, FRONT);
+    Frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front"}));
+    EXPECT_TRUE(input.GetPointer(1));
 }
 
 struct PressCase {
