@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 echo "test: GCC, RelWithDebInfo"
-CXX=g++ bash tools/build.sh -DTHRONGWAY_WERROR=ON
+# -g1: line tables are all a failing test's backtrace needs, and the build takes a third less time.
+CXX=g++ bash tools/build.sh -DTHRONGWAY_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 ctest --test-dir "${THRONGWAY_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
 
 if [ "${THRONGWAY_SKIP_SANITIZED:-0}" != "1" ]; then

@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/designer/DesignerTools.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/render/RenderWorld.h"
@@ -102,8 +103,15 @@ void WindowedGame::Step() {
     }
     if (_window->Paused()) {
         // A minimised or hidden game sleeps on the window's events, and the time it slept is not
-        // played when it comes back.
+        // played when it comes back. Its sound holds meanwhile and goes on where it was.
+        AudioSystem* audio = AudioSystem::Current();
+        if (audio != nullptr) {
+            audio->Output().SetSuspended(true);
+        }
         _window->WaitWhilePaused();
+        if (audio != nullptr) {
+            audio->Output().SetSuspended(false);
+        }
         _last = SDL_GetPerformanceCounter();
         _frameSeconds = _options.dt;
         return;

@@ -26,6 +26,10 @@ public:
     virtual void Pause(VoiceId voice) = 0;
     virtual void Resume(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+    /// Holds every voice where it is while the game is out of sight (a minimised window), and lets
+    /// exactly those voices go on after; a voice the game paused itself stays paused. Silent outputs
+    /// have nothing to hold.
+    virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 /// One call that reached a NullAudioOutput.

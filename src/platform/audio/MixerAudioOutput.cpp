@@ -148,8 +148,29 @@ void MixerAudioOutput::SetVolume(VoiceId voice, float volume) {
     }
 }
 
+void MixerAudioOutput::SetSuspended(bool suspended) {
+    if (suspended) {
+        for (int channel = 0; channel < static_cast<int>(_channels.size()); ++channel) {
+            if (Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0) {
+                Mix_Pause(channel);
+                _heldWhileSuspended.push_back(channel);
+            }
+        }
+        return;
+    }
+    for (const int channel : _heldWhileSuspended) {
+        Mix_Resume(channel);
+    }
+    _heldWhileSuspended.clear();
+}
+
 bool MixerAudioOutput::IsVoicePlaying(VoiceId voice) const {
     return ChannelOf(voice) >= 0;
+}
+
+bool MixerAudioOutput::IsVoicePaused(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Paused(channel) != 0;
 }
 
 int MixerAudioOutput::OneShotsPlaying(const SoundClip& clip) const {

@@ -44,9 +44,12 @@ public:
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void SetSuspended(bool suspended) override;
 
     /// Whether the voice is still on its channel: playing, or paused.
     bool IsVoicePlaying(VoiceId voice) const;
+    /// Whether the voice is held on its channel, by Pause or by SetSuspended.
+    bool IsVoicePaused(VoiceId voice) const;
     int ChannelCount() const { return static_cast<int>(_channels.size()); }
     /// How many one-shot voices of the clip's file play now.
     int OneShotsPlaying(const SoundClip& clip) const;
@@ -82,6 +85,7 @@ private:
     std::vector<Channel> _channels;
     VoiceId _nextVoice = 1;
     bool _warnedFull = false;
+    std::vector<int> _heldWhileSuspended;  // the channels SetSuspended paused, to resume just those
     std::minstd_rand _pitchChoice{20240611u};  // its own generator: the game's seeded one stays untouched
 };
 

@@ -105,6 +105,37 @@ TEST_F(MixerAudioOutputTest, VoicesPlayPauseStopEndByThemselvesAndNeverRunOutOfC
     }
 }
 
+TEST_F(MixerAudioOutputTest, ASuspendedOutputHoldsEveryVoiceAndResumesOnlyThoseItHeld) {
+    AudioDriverChoice silentDevice("dummy");
+    std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
+    auto* mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
+    if (mixer == nullptr) {
+        GTEST_SKIP() << "SDL offers no dummy audio device here";
+    }
+    const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
+    const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
+    ASSERT_TRUE(tone && blip);
+    const AudioOutput::VoiceId music = mixer->Start(*tone, true, 0.5f);
+    const AudioOutput::VoiceId pausedByTheGame = mixer->Start(*tone, true, 0.5f);
+    mixer->Pause(pausedByTheGame);
+    const AudioOutput::VoiceId once = mixer->Start(*blip, false, 1.0f);
+
+    mixer->SetSuspended(true);
+    EXPECT_TRUE(mixer->IsVoicePaused(music));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(mixer->IsVoicePlaying(once)) << "a held one-shot does not run out while out of sight";
+
+    mixer->SetSuspended(false);
+    EXPECT_FALSE(mixer->IsVoicePaused(music));
+    EXPECT_FALSE(mixer->IsVoicePaused(once));
+    EXPECT_TRUE(mixer->IsVoicePaused(pausedByTheGame)) << "what the game paused stays paused";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mixer->IsVoicePlaying(once) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(mixer->IsVoicePlaying(once)) << "once resumed, the one-shot plays out";
+}
+
 TEST_F(MixerAudioOutputTest, OneShotsOfOneSoundAreLimitedAndABurstStartsOnlyTwoOfThem) {
     AudioDriverChoice silentDevice("dummy");
     std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
