@@ -99,11 +99,13 @@ def node(name, pos=None, rot=None, scale=None, comps=None, children=None, active
     return n
 
 
-def nested(template, name=None, pos=None, rot=None, scale=None, overrides=None):
+def nested(template, name=None, pos=None, rot=None, scale=None, overrides=None, comps=None):
     n = {"template": template}
     if name is not None:
         n["name"] = name
     _pose(n, pos, rot, scale)
+    if comps:
+        n["components"] = comps
     if overrides:
         n["overrides"] = overrides
     return n
@@ -183,29 +185,31 @@ CHARACTERS = {
 
 
 def hat_parts(kind, color, trim):
+    # Every hat's front edge stays above the brows (about 5 cm over the head's centre), so that the
+    # face decal reads whole: helmets sit high, as domes over the crown.
     if kind == "cap":
-        return [part("Cap", "cylinder", color, (0.215, 0.07, 0.215), (0, 0.065, 0)),
-                part("Visor", "box", color, (0.15, 0.02, 0.09), (0, 0.04, 0.1))]
+        return [part("Cap", "cylinder", color, (0.215, 0.07, 0.215), (0, 0.085, 0)),
+                part("Visor", "box", color, (0.15, 0.02, 0.09), (0, 0.058, 0.1))]
     if kind == "band":
-        return [part("Band", "cylinder", color, (0.212, 0.045, 0.212), (0, 0.035, 0)),
-                part("Knot", "sphere", trim, (0.05, 0.05, 0.05), (0, 0.035, -0.105))]
+        return [part("Band", "cylinder", color, (0.196, 0.035, 0.196), (0, 0.068, 0)),
+                part("Knot", "sphere", trim, (0.05, 0.05, 0.05), (0, 0.068, -0.098))]
     if kind == "helmet":
-        return [part("Helmet", "sphere", color, (0.23, 0.17, 0.23), (0, 0.045, -0.005)),
-                part("Crest", "box", trim, (0.03, 0.07, 0.2), (0, 0.13, -0.01))]
+        return [part("Helmet", "sphere", color, (0.22, 0.15, 0.22), (0, 0.092, -0.005)),
+                part("Crest", "box", trim, (0.03, 0.07, 0.2), (0, 0.175, -0.01))]
     if kind == "crown":
         spikes = [part("Point%d" % i, "cone", trim, (0.04, 0.07, 0.04),
                        (0.075 * math.cos(i * TAU / 5), 0.175, 0.075 * math.sin(i * TAU / 5))) for i in range(5)]
         return [part("Crown", "cylinder", color, (0.17, 0.07, 0.17), (0, 0.115, 0))] + spikes
     if kind == "bandana":
-        return [part("Bandana", "sphere", color, (0.215, 0.12, 0.215), (0, 0.05, -0.005)),
-                part("Tail", "box", trim, (0.04, 0.1, 0.03), (0.03, 0.0, -0.11), rot=(20, 0, 15))]
+        return [part("Bandana", "sphere", color, (0.215, 0.12, 0.215), (0, 0.082, -0.005)),
+                part("Tail", "box", trim, (0.04, 0.1, 0.03), (0.03, 0.032, -0.11), rot=(20, 0, 15))]
     if kind == "horns":
-        return [part("Helmet", "sphere", trim, (0.225, 0.15, 0.225), (0, 0.045, 0)),
-                part("HornL", "cone", "#F3EBD8", (0.05, 0.13, 0.05), (-0.11, 0.1, 0), rot=(0, 0, 35)),
-                part("HornR", "cone", "#F3EBD8", (0.05, 0.13, 0.05), (0.11, 0.1, 0), rot=(0, 0, -35))]
+        return [part("Helmet", "sphere", trim, (0.225, 0.15, 0.225), (0, 0.098, 0)),
+                part("HornL", "cone", "#F3EBD8", (0.05, 0.13, 0.05), (-0.11, 0.153, 0), rot=(0, 0, 35)),
+                part("HornR", "cone", "#F3EBD8", (0.05, 0.13, 0.05), (0.11, 0.153, 0), rot=(0, 0, -35))]
     if kind == "spikes":
-        return [part("Helmet", "sphere", trim, (0.228, 0.17, 0.228), (0, 0.05, -0.005))] + [
-            part("Spike%d" % i, "cone", "#55556A", (0.035, 0.08, 0.035), (x, 0.15, z))
+        return [part("Helmet", "sphere", trim, (0.228, 0.17, 0.228), (0, 0.1, -0.005))] + [
+            part("Spike%d" % i, "cone", "#55556A", (0.035, 0.08, 0.035), (x, 0.2, z))
             for i, (x, z) in enumerate([(0, 0.04), (0, -0.04), (0, -0.1)])]
     raise ValueError(kind)
 
@@ -241,7 +245,8 @@ def man_template(key, look):
     skin = look.get("skin", SKIN)
     shirt, pants, trim = look["shirt"], look["pants"], look["trim"]
     # The skull is not named Face…: the picker takes the first child so named as its face.
-    head = [part("Skull", "sphere", skin, (0.2, 0.2, 0.2)), face_decal(key)]
+    # The skull is a "head": a sphere smooth enough that the face decal lies on it, not off it.
+    head = [part("Skull", "head", skin, (0.2, 0.2, 0.2)), face_decal(key)]
     head += hat_parts(look["hat"], shirt, trim)
 
     def arm(side):
@@ -791,6 +796,28 @@ def freeroam_hero(pos):
                          overrides=[{"type": "Animator", "_controller": FREEROAM_CONTROLLER}])])
 
 
+# The spectators on the steps: (man, face, animation), left and right of each step from the bottom,
+# all facing the plaza. Animation 0 idles, 3 cheers.
+SPECTATORS = [("player_gold", "Usual", 0), ("enemy_red", "Angry", 0),
+              ("enemy_orange", "Surprised", 0), ("player_purple", "Sad", 0),
+              ("player_green", "Happy", 3), ("enemy_dark", "Evil", 0)]
+
+
+def spectators():
+    men = []
+    for i, (man, face, animation) in enumerate(SPECTATORS):
+        step, side = i // 2, -1 if i % 2 == 0 else 1
+        x = side * (1.3 if step == 1 else 0.85)  # staggered, so that each row sees past the one below
+        men.append(nested("templates/men/%s.json" % man, name="Spectator %d" % (i + 1),
+                          pos=(x, 0.25 * (step + 1), 6.5 + step), rot=(0, 180, 0), scale=HERO_SCALE,
+                          comps=[{"type": "Spectator", "_gameData": GAME_DATA, "_animation": animation,
+                                  "_face": face}]))
+    # One more in the plaza, a little aside from the hero's way, greeting him.
+    men.append(nested("templates/men/player_blue.json", name="Greeter", pos=(-0.7, 0, -2.0), rot=(0, 180, 0),
+                      scale=HERO_SCALE, comps=[{"type": "Spectator", "_gameData": GAME_DATA, "_face": "Happy"}]))
+    return node("Spectators", children=men)
+
+
 def write_freeroam_scene():
     stone, light_stone, wood = "#C9D3DD", "#E3E9EF", "#B07A45"
     objects = [
@@ -813,6 +840,9 @@ def write_freeroam_scene():
         node("Steps", children=[solid("Step %d" % (i + 1), stone if i % 2 == 0 else light_stone,
                                       (4, 0.25 * (i + 1), 1), (0, 0.125 * (i + 1), 6.5 + i)) for i in range(4)]
              + [solid("Terrace", stone, (4, 1.0, 4), (0, 0.5, 12))]),
+        # Men watching from the sides of the steps, each wearing his own expression; the middle stays
+        # free for the climb.
+        spectators(),
         # A ledge too high to step on: it takes a jump.
         solid("Ledge", "#9FB4C7", (3, 0.7, 4), (9.5, 0.35, -2.5)),
         # A ramp of 20 degrees up to a high platform.

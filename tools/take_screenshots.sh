@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: the game in a window on a virtual display, the autoplay bot at the
-# controls, each picture the last frame of a run of fixed length from a prepared progress store.
+# controls, each picture the last frame of a run of fixed length from a prepared progress store; then
+# the free-roam plaza, walked by the input scripts in tools/screenshots/.
 # Usage: bash tools/take_screenshots.sh [BUILD_DIR]   (writes docs/screenshot-*.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,4 +50,18 @@ shoot fight 1 11.4 &
 wait
 shoot boss 4 31 &
 shoot reward 1 22.5 &
+wait
+
+# roam NAME SECONDS [SCRIPT]: the free-roam plaza, the hero walked by an input script; a fixed seed
+# keeps the men's idle and cheer poses the same from one run to the next.
+roam() {
+  tests/window/run_under_xvfb.sh "$BUILD/throngway" --scene FreeRoam --seed 7 --seconds "$2" --dt 0.0333333 \
+    --prefs :memory: ${3:+--input "$3"} --screenshot "docs/screenshot-$1.png" > "$WORK/$1.log" 2>&1 ||
+    { echo "take_screenshots: $1 failed:"; tail -5 "$WORK/$1.log"; exit 1; }
+  echo "docs/screenshot-$1.png"
+}
+
+roam freeroam 1 &
+roam face 5.5 tools/screenshots/face_closeup.jsonl &
+roam freeroam-spectators 3.5 tools/screenshots/spectators.jsonl &
 wait

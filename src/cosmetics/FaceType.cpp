@@ -29,4 +29,22 @@ std::optional<FaceType> FaceTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
+void Codec<FaceType>::Decode(FaceType& out, const Json& v, DecodeContext& c, const std::string& path) {
+    if (v.is_string()) {
+        if (const std::optional<FaceType> face = FaceTypeFromName(v.get<std::string>())) {
+            out = *face;
+            return;
+        }
+    } else if (v.is_number_integer()) {
+        const auto value = v.get<std::int64_t>();
+        if (value >= 0 && value < FACE_TYPE_COUNT) {
+            out = static_cast<FaceType>(value);
+            return;
+        }
+    }
+    c.Fail(path,
+           "an expression: Anger, Angry, Compassion, Confuse, Evil, Happy, Impatience, Madness, Neutral, "
+           "Sad, Surprised or Usual");
+}
+
 }  // namespace tw

@@ -1,6 +1,8 @@
 #pragma once
 // The expressions a face mesh can show.
 
+#include "platform/assets/Codecs.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,5 +31,12 @@ inline constexpr int FACE_TYPE_COUNT = 12;
 std::string FaceTypeName(FaceType face);
 /// The member of exactly this name (case-sensitive), or nothing.
 std::optional<FaceType> FaceTypeFromName(std::string_view name);
+
+/// An expression in a data file is the member's name ("Sad"), as a designer reads it, or its number.
+template <>
+struct Codec<FaceType> {
+    static void Decode(FaceType& out, const Json& v, DecodeContext& c, const std::string& path);
+    static void Remap(FaceType&, const RemapTable&) {}
+};
 
 }  // namespace tw

@@ -108,6 +108,26 @@ TEST(FaceTypeTest, NamesEveryMemberAndNumbersTheRest) {
     EXPECT_EQ(FaceTypeFromName("happy"), std::nullopt);
 }
 
+TEST(FaceTypeTest, DataFilesNameAnExpressionOrGiveItsNumber) {
+    struct Case {
+        const char* json;
+        std::optional<FaceType> expected;  // nothing: the value does not load
+    };
+    const Case cases[] = {
+        {R"("Sad")", FaceType::Sad}, {R"(11)", FaceType::Usual},  {R"(0)", FaceType::Anger},
+        {R"("sad")", std::nullopt},  {R"("Grin")", std::nullopt}, {R"(12)", std::nullopt},
+        {R"(-1)", std::nullopt},     {R"(2.5)", std::nullopt},    {R"(null)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LoadErrors errors;
+        DecodeContext context{nullptr, errors, "test.json", {}, "Spectator"};
+        FaceType face = FaceType::Happy;
+        Codec<FaceType>::Decode(face, Json::parse(c.json), context, "/_face");
+        EXPECT_EQ(errors.Empty(), c.expected.has_value()) << c.json;
+        EXPECT_EQ(face, c.expected.value_or(FaceType::Happy)) << c.json;
+    }
+}
+
 /// A head with a picker, an unrelated first child, the face child and a second, later face child.
 class FacePickerTest : public ::testing::Test {
 protected:

@@ -12,6 +12,11 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 constexpr float HEAD_RADIUS = 0.1f;
 constexpr float LIFT = 0.003f;  // above the skin, so the decal never fights the head for depth
+// Heights on the face, from the head's centre: the features sit low enough that a cap, a band or a
+// helmet over the forehead leaves the brows in sight.
+constexpr float EYE_Y = 0.004f;
+constexpr float BROW_Y = 0.03f;
+constexpr float MOUTH_Y = -0.046f;
 
 constexpr std::uint32_t EYE = 0xFF241B1Bu;
 constexpr std::uint32_t SPARK = 0xFFFFFFFFu;
@@ -158,9 +163,11 @@ void AddEye(FaceBuilder& face, float cx, float cy, float height) {
 
 void AddBrow(FaceBuilder& face, float side, const FaceStyle& s) {
     const float cx = side * 0.036f;
-    const float cy = 0.046f + s.browLift + side * s.browSkew * 0.5f;
+    const float cy = BROW_Y + s.browLift + side * s.browSkew * 0.5f;
     const float half = 0.016f;
-    const float tilt = s.browTilt * -side;  // the inner end is the one towards x = 0
+    // Along the brow from its inner end (towards x = 0) outwards: a positive tilt raises the outer end,
+    // which drops the inner one.
+    const float tilt = s.browTilt * side;
     const Vec2 along(std::cos(tilt), std::sin(tilt));
     const Vec2 up(-along.y, along.x);
     const Vec2 c(cx, cy);
@@ -175,7 +182,7 @@ void AddBrow(FaceBuilder& face, float side, const FaceStyle& s) {
 
 void AddMouth(FaceBuilder& face, const FaceStyle& s) {
     constexpr int STEPS = 12;
-    const float cy = -0.04f;
+    const float cy = MOUTH_Y;
     std::vector<std::array<Vec2, 2>> upper, lower;
     std::vector<Vec2> open;
     for (int i = 0; i <= STEPS; ++i) {
@@ -233,8 +240,8 @@ std::optional<FaceExpression> ParseFaceName(std::string_view name) {
 MeshData FaceDecal(FaceExpression expression) {
     const FaceStyle style = StyleOf(expression);
     FaceBuilder face;
-    AddEye(face, -0.034f, 0.02f, style.eyeHeight);
-    AddEye(face, 0.034f, 0.02f, style.eyeHeight + style.eyeSquint);
+    AddEye(face, -0.034f, EYE_Y, style.eyeHeight);
+    AddEye(face, 0.034f, EYE_Y, style.eyeHeight + style.eyeSquint);
     AddBrow(face, -1.0f, style);
     AddBrow(face, 1.0f, style);
     AddMouth(face, style);

@@ -14,6 +14,7 @@ constexpr int SHAPE_SEGMENTS_MIN = 3;
 constexpr int SHAPE_SEGMENTS_MAX = 64;
 constexpr float SMALL_PART = 0.45f;  // metres
 constexpr float MEDIUM_PART = 1.2f;  // metres
+constexpr int HEAD_SEGMENTS = 16;
 
 // Stretching a round-ended shape would squash its ends, so a capsule is built at its own
 // proportions, rounded to an eighth so that men of one build share one mesh.
@@ -55,6 +56,11 @@ int MeshLibrary::ForShape(std::string_view shape, int segments, const Vec3& size
     if (s == "sphere") {
         return Intern("sphere/" + std::to_string(n), [n] { return MeshShapes::Sphere(n); });
     }
+    if (s == "head") {
+        // However small, a head carries a face decal that lies on the true sphere: coarse facets would
+        // leave the eyes floating off the cheeks in a close-up.
+        return Intern("head", [] { return MeshShapes::Sphere(HEAD_SEGMENTS); });
+    }
     if (s == "capsule") {
         const float height = CapsuleHeight(size);
         scale = Vec3(size.x, size.y / height, size.z);
@@ -87,8 +93,8 @@ int MeshLibrary::ForSharedMesh(std::string_view name) {
     if (const std::optional<FaceExpression> face = ParseFaceName(name)) {
         return Intern(key, [face] { return FaceDecal(*face); });
     }
-    if (name == "box" || name == "panel" || name == "sphere" || name == "capsule" || name == "cylinder" ||
-        name == "cone" || name == "quad") {
+    if (name == "box" || name == "panel" || name == "sphere" || name == "head" || name == "capsule" ||
+        name == "cylinder" || name == "cone" || name == "quad") {
         Vec3 ignored;
         return ForShape(name, 16, Vec3(1.0f), ignored);
     }

@@ -19,10 +19,11 @@ class MeshLibrary {
 public:
     static constexpr int NONE = -1;
 
-    /// A MeshRenderer's shape ("box", "sphere", "capsule", "cylinder", "cone", "panel", "quad" or any
-    /// shared-mesh name) at `size` metres: the mesh, and in `scale` what its unit mesh is stretched by.
-    /// NONE for an unknown name. Parts drawn small (size times `worldScale`, the object's own scale)
-    /// get fewer sides than `segments`.
+    /// A MeshRenderer's shape ("box", "sphere", "head", "capsule", "cylinder", "cone", "panel", "quad"
+    /// or any shared-mesh name) at `size` metres: the mesh, and in `scale` what its unit mesh is
+    /// stretched by. NONE for an unknown name. Parts drawn small (size times `worldScale`, the object's
+    /// own scale) get fewer sides than `segments`, except a "head": a sphere always fine enough for a
+    /// face decal to lie on it.
     int ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale,
                  float worldScale = 1.0f);
     /// A shared mesh by name: the shapes above at unit size, "gem", "Prop_Blob" (blend shape 0

@@ -14,9 +14,9 @@ class TypeRegistry;
 
 /// A solid shape generated in code, drawn in one colour while the behaviour is active and enabled.
 ///
-/// The shape is named: "box", "sphere", "capsule", "cylinder", "cone", "panel" (a thin box) or "quad"
-/// (a one-sided square). `Size` is its extent in metres along x, y and z before the object's scale;
-/// round shapes are built of `Segments` sides.
+/// The shape is named: "box", "sphere", "head" (a sphere that stays smooth for a face decal),
+/// "capsule", "cylinder", "cone", "panel" (a thin box) or "quad" (a one-sided square). `Size` is its extent
+/// in metres along x, y and z before the object's scale; round shapes are built of `Segments` sides.
 class MeshRenderer : public Behaviour {
 public:
     const std::string& Mesh() const { return _mesh; }

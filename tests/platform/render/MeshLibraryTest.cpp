@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tw {
 namespace {
@@ -85,6 +86,76 @@ TEST(FaceMeshes, ExpressionsDiffer) {
         difference += glm::length(happy.vertices[i].position - sad.vertices[i].position);
     }
     EXPECT_GT(difference, 0.1f);
+}
+
+// How far out from the centre a ray along `direction` meets the mesh drawn `size` metres large.
+float SurfaceAlong(const MeshData& mesh, const Vec3& size, const Vec3& direction) {
+    float nearest = 0.0f;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.vertices[mesh.indices[i]].position * size;
+        const Vec3 b = mesh.vertices[mesh.indices[i + 1]].position * size;
+        const Vec3 c = mesh.vertices[mesh.indices[i + 2]].position * size;
+        // Möller–Trumbore from the centre.
+        const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(direction, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-12f) {
+            continue;
+        }
+        const Vec3 t0 = -a;
+        const float u = glm::dot(t0, p) / det;
+        const Vec3 q = glm::cross(t0, e1);
+        const float v = glm::dot(direction, q) / det;
+        const float t = glm::dot(e2, q) / det;
+        if (u >= -1e-5f && v >= -1e-5f && u + v <= 1.0f + 1e-5f && t > 0.0f) {
+            nearest = nearest == 0.0f ? t : std::min(nearest, t);
+        }
+    }
+    return nearest;
+}
+
+TEST(FaceMeshes, EveryDecalLiesJustOverAManSkullNeitherSunkNorFloating) {
+    MeshLibrary library;
+    Vec3 scale;
+    const Vec3 skull(0.2f);  // as the men's templates size it; even drawn small it keeps its facets
+    const MeshData& head = library.Get(library.ForShape("head", 16, skull, scale, 1.0f));
+    for (int e = 0; e <= static_cast<int>(FaceExpression::Usual); ++e) {
+        const MeshData face = FaceDecal(static_cast<FaceExpression>(e));
+        float lowest = 1.0f, highest = 0.0f;
+        for (const MeshVertex& v : face.vertices) {
+            for (const Vec3& p : {v.position, v.position + v.shape0, v.position + v.shape1}) {
+                const float gap = glm::length(p) - SurfaceAlong(head, scale, glm::normalize(p));
+                lowest = std::min(lowest, gap);
+                highest = std::max(highest, gap);
+            }
+        }
+        EXPECT_GT(lowest, 0.001f) << e;   // in front of the skin everywhere
+        EXPECT_LT(highest, 0.008f) << e;  // and never a visible step off it
+    }
+}
+
+TEST(FaceMeshes, AnAngryFrownDropsTheBrowsInnerEndsAndSadnessRaisesThem) {
+    constexpr std::uint32_t BROW = 0xFF20283Au;
+    // Per brow: how much higher its inner end (nearest the nose) is than its outer end.
+    const auto innerRise = [&](FaceExpression expression) {
+        const std::vector<Vec3> brows = Posed(FaceDecal(expression), BROW, 0.0f, 0.0f);
+        std::vector<float> rises;
+        for (const float side : {-1.0f, 1.0f}) {
+            std::vector<Vec3> brow;
+            std::copy_if(brows.begin(), brows.end(), std::back_inserter(brow),
+                         [side](const Vec3& p) { return p.x * side > 0.0f; });
+            const auto [inner, outer] = std::minmax_element(
+                brow.begin(), brow.end(),
+                [](const Vec3& a, const Vec3& b) { return std::abs(a.x) < std::abs(b.x); });
+            rises.push_back(inner->y - outer->y);
+        }
+        return rises;
+    };
+    for (const float rise : innerRise(FaceExpression::Angry)) {
+        EXPECT_LT(rise, -0.005f);
+    }
+    for (const float rise : innerRise(FaceExpression::Sad)) {
+        EXPECT_GT(rise, 0.005f);
+    }
 }
 
 TEST(MeshLibrary, TheBlobInflatesByAboutAThirdAtFullWeight) {
