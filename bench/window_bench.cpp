@@ -32,6 +32,7 @@ void BM_WindowFrame(benchmark::State& state) {
     Options options;
     options.dataDir = THRONGWAY_DEFAULT_DATA_DIR;
     options.prefs = ":memory:";
+    options.scene = "CoreScene_Demo";  // without one the game starts on the splash
     std::string error;
     auto game = WindowedGame::Open(options, error);
     if (!game) {
@@ -40,7 +41,12 @@ void BM_WindowFrame(benchmark::State& state) {
     }
     Engine& engine = game->GetEngine();
     game->Frame(DT);
-    Level* level = engine.ActiveScene().FindFirst<LevelLoader>()->CurrentLevel();
+    LevelLoader* loader = engine.ActiveScene().FindFirst<LevelLoader>();
+    Level* level = loader != nullptr ? loader->CurrentLevel() : nullptr;
+    if (level == nullptr) {
+        state.SkipWithError("the road scene has no level playing");
+        return;
+    }
     Crowd& player = *level->PlayerCrowd();
     std::vector<Crowd*> enemies = level->EnemyCrowds();
     for (Crowd* enemy : enemies) {

@@ -185,6 +185,12 @@ TEST_F(WindowEventsTest, TheWheelZoomsTheOrbitCameraAndTheRightButtonIsPointerBu
     PushMouseButton(false, SDL_BUTTON_RIGHT, 430, 500);
     game->Step();
     EXPECT_TRUE(input.GetPointerUp(1));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f) << "the mouse stopped";
+
+    // A still mouse leaves the axes to what an input script writes.
+    input.SetAxis("Mouse X", 0.4f);
+    game->Step();
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.4f);
 }
 
 int drags = 0;

@@ -137,9 +137,15 @@ void GameWindow::PollInput(Input& input) {
     while (SDL_PollEvent(&event) != 0) {
         Handle(event, input);
     }
-    input.SetAxis("Mouse X", _mouseDx);
-    input.SetAxis("Mouse Y", _mouseDy);
-    input.SetAxis(WHEEL_AXIS, _wheel);
+    // A still mouse leaves the axes alone, so an input script's own "Mouse X" lines still steer; a
+    // movement is written, and taken back to 0 on the first still frame after it.
+    const bool moved = _mouseDx != 0.0f || _mouseDy != 0.0f || _wheel != 0.0f;
+    if (moved || _mouseWritten) {
+        input.SetAxis("Mouse X", _mouseDx);
+        input.SetAxis("Mouse Y", _mouseDy);
+        input.SetAxis(WHEEL_AXIS, _wheel);
+    }
+    _mouseWritten = moved;
     _mouseDx = 0.0f;
     _mouseDy = 0.0f;
     _wheel = 0.0f;

@@ -76,6 +76,7 @@ private:
     float _mouseDx = 0.0f;
     float _mouseDy = 0.0f;
     float _wheel = 0.0f;
+    bool _mouseWritten = false;  // the last frame gave the mouse axes a movement that must be undone
     std::vector<SDL_Event> _held;  // events that arrived while paused
 };
 
