@@ -352,11 +352,7 @@ void Animator::SetPoseReadByRules(bool read) {
 }
 
 bool Animator::ShouldPose() const {
-    if (_poseReadByRules) {
-        return true;
-    }
-    const Engine* engine = Engine::TryCurrent();
-    return engine == nullptr || engine->PosesEveryFrame();
+    return _poseReadByRules || Engine::CurrentDrawsFrames();
 }
 
 void Animator::PoseIfRead(const AnimationClip* clip) {
@@ -395,10 +391,10 @@ void Animator::SamplePose(bool apply) {
     }
     _poseStale = false;
     ClipBinding& binding = BindingFor(clip);
-    const float clipTime = clip->ClipTime(_time);
+    const ClipPose& pose = clip->PoseAt(clip->ClipTime(_time));
     for (std::size_t track = 0; track < binding.bones.size(); ++track) {
         if (SceneObject* bone = BoneOf(binding, track)) {
-            clip->ApplyTrack(track, clipTime, *bone);
+            clip->ApplyTrack(track, pose, *bone);
         }
     }
 }

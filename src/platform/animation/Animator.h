@@ -109,7 +109,7 @@ public:
     /* POSING */
     /// Whether a game rule reads the bones this animator moves (a trap's kill zone rides on them). Such
     /// an animator poses every frame; the others pose only while the engine poses every frame for
-    /// drawing (Engine::SetPoseEveryFrame). Either way the bones follow from the next update or Play on.
+    /// drawing (Engine::SetFramesDrawn). Either way the bones follow from the next update or Play on.
     void SetPoseReadByRules(bool read);
     bool PoseReadByRules() const { return _poseReadByRules; }
     /// Whether the bones show the current time of the current state.

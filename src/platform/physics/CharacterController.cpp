@@ -58,7 +58,7 @@ struct Sweep {
         world.FindSolids(bounds.Expanded(reach + skinWidth + CONTACT_OFFSET), &self, candidates);
         shapes.clear();
         for (const Collider* collider : candidates) {
-            shapes.push_back(collider->Shape());
+            shapes.push_back(collider->CurrentShape());
         }
     }
 

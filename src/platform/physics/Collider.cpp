@@ -27,6 +27,21 @@ void Collider::OnDisable() {
     }
 }
 
+const WorldShape& Collider::CurrentShape() const {
+    const std::uint64_t stamp = GetSceneObject().WorldStamp();
+    if (stamp != _shapeStamp) {
+        _shape = Shape();
+        _bounds = _shape.Bounds();
+        _shapeStamp = stamp;
+    }
+    return _shape;
+}
+
+const Aabb& Collider::CurrentBounds() const {
+    CurrentShape();
+    return _bounds;
+}
+
 void Collider::WorldFrame(Vec3 (&axes)[3], Vec3& center, Vec3& scale) const {
     // Straight from the matrix: its columns are the scaled axes, which is all a shape needs.
     const SceneObject& object = GetSceneObject();

@@ -84,8 +84,8 @@ private:
     };
     struct Entry {
         Collider* collider;
-        Aabb bounds;
-        WorldShape shape;
+        const Aabb* bounds;  // the collider's kept bounds and shape, valid through the step
+        const WorldShape* shape;
     };
 
     void Add(Collider& collider);
@@ -94,6 +94,8 @@ private:
     void CollectEntries();
     void FindTouchingPairs(std::vector<Pair>& touching);
     void SortSolidsForSweep();
+    void OrderKeysAsLastStep();
+    void SortKeysByStart();
     void TestPair(const Entry& trigger, const Entry& solid, std::vector<Pair>& touching);
     void ReportExit(const PairKey& key);
     void ReportEnter(const PairKey& key);
@@ -116,6 +118,8 @@ private:
         std::uint32_t solid;
     };
     std::vector<SweepKey> _sweepKeys;
+    std::vector<SweepKey> _sweepPlaces;  // scratch: the keys at their places of the last step
+    std::size_t _sweepLastCount = 0;     // how many solids the last sweep ordered
     std::vector<std::uint32_t> _sweepOrder;
     std::vector<float> _sweepStarts;
     std::vector<std::uint32_t> _wideSolids;

@@ -183,30 +183,36 @@ std::string SceneObject::Path() const {
 
 /* TRANSFORM */
 
+namespace {
+std::uint64_t g_worldStamps = 0;  // counts cache rebuilds of every object, so each stamp is unique
+}
+
 void SceneObject::MarkWorldDirty() {
-    // A dirty object has only dirty descendants, so the walk can stop at the first dirty one.
-    if (_worldDirty) {
-        return;
-    }
+    // Only this object: its descendants notice the parent's new stamp when they are next read.
     _worldDirty = true;
-    for (auto& child : _children) {
-        child->MarkWorldDirty();
-    }
 }
 
 void SceneObject::UpdateWorld() const {
-    if (!_worldDirty) {
+    if (_parent != nullptr) {
+        _parent->UpdateWorld();
+        if (!_worldDirty && _parentStamp == _parent->_worldStamp) {
+            return;
+        }
+    } else if (!_worldDirty) {
         return;
     }
     Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
     local = glm::scale(local, _localScale);
     if (_parent != nullptr) {
-        _localToWorld = _parent->LocalToWorld() * local;
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _localToWorld = _parent->_localToWorld * local;
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        _parentStamp = _parent->_worldStamp;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
+        _parentStamp = 0;
     }
+    _worldStamp = ++g_worldStamps;
     _inverseValid = false;
     _worldDirty = false;
 }
@@ -230,6 +236,11 @@ void SceneObject::SetLocalPose(const Vec3& position, const Quat& rotation) {
     _localPosition = position;
     _localRotation = rotation;
     MarkWorldDirty();
+}
+
+std::uint64_t SceneObject::WorldStamp() const {
+    UpdateWorld();
+    return _worldStamp;
 }
 
 const Mat4& SceneObject::LocalToWorld() const {

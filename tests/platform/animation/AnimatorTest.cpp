@@ -54,7 +54,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
-        engine.SetPoseEveryFrame(true);  // as in a window: these tests read the bones as they are drawn
+        engine.SetFramesDrawn(true);  // as in a window: these tests read the bones as they are drawn
         LoadErrors errors;
         prototype = engine.Assets().LoadTemplate("animation/trap.json", errors);
         ASSERT_NE(prototype, nullptr) << errors.Describe();
@@ -130,7 +130,7 @@ TEST_F(AnimatorTest, TheBonesMoveAndTheDeathPointFollowsTheClip) {
 }
 
 TEST_F(AnimatorTest, WithNothingDrawnOnlyBonesThatARuleReadsArePosedWhileEventsKeepTheirTime) {
-    engine.SetPoseEveryFrame(false);
+    engine.SetFramesDrawn(false);
     const Quat rest = arm->LocalRotation();
     PlayAction(swing, 0.0f);
     kills->firstFrame = Time::FrameCount();
@@ -152,7 +152,7 @@ TEST_F(AnimatorTest, WithNothingDrawnOnlyBonesThatARuleReadsArePosedWhileEventsK
     animator->SetPoseReadByRules(false);
     engine.RunFrame(0.25f);  // 1.75 s
     EXPECT_FALSE(animator->IsPoseCurrent());
-    engine.SetPoseEveryFrame(true);
+    engine.SetFramesDrawn(true);
     engine.RunFrame(0.25f);  // 2 s
     EXPECT_TRUE(animator->IsPoseCurrent());
     EXPECT_NEAR(DegreesAboutZ(arm->LocalRotation()), 0.0f, 1e-3f);
