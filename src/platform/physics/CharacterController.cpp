@@ -327,6 +327,11 @@ void CharacterController::WorldCapsule(Vec3& center, float& halfSegment, float& 
     halfSegment = std::max(0.5f * std::abs(_height) * scale.y - radius, 0.0f);
 }
 
+float CharacterController::Reach() const {
+    // Upright whatever the object's turn, and never thinner than the least radius it keeps.
+    return std::max({0.5f * std::abs(_height), std::abs(_radius), 0.001f});
+}
+
 WorldShape CharacterController::Shape() const {
     Vec3 center;
     float halfSegment = 0.0f;

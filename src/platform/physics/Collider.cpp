@@ -42,6 +42,21 @@ const Aabb& Collider::CurrentBounds() const {
     return _bounds;
 }
 
+void Collider::LooseSphere(Vec3& center, float& radius) const {
+    // Turning keeps lengths and a scale stretches them by its largest component at most, so the
+    // shape lies within its reach times the product of those components, level by level up the
+    // hierarchy. The margin covers the rounding of the two ways of working out where the object is.
+    const SceneObject& object = GetSceneObject();
+    float stretch = 1.0f;
+    for (const SceneObject* level = &object; level != nullptr; level = level->Parent()) {
+        const Vec3 scale = glm::abs(level->LocalScale());
+        stretch *= std::max({scale.x, scale.y, scale.z});
+    }
+    center = object.Position();
+    const float far = std::max({std::abs(center.x), std::abs(center.y), std::abs(center.z)});
+    radius = (glm::length(_center) + Reach()) * stretch * 1.001f + 1e-3f + 1e-5f * far;
+}
+
 void Collider::WorldFrame(Vec3 (&axes)[3], Vec3& center, Vec3& scale) const {
     // Straight from the matrix: its columns are the scaled axes, which is all a shape needs.
     const SceneObject& object = GetSceneObject();
@@ -63,12 +78,21 @@ WorldShape BoxCollider::Shape() const {
     return WorldShape::Box(center, axes, 0.5f * _size * scale);
 }
 
+float BoxCollider::Reach() const {
+    // Along the sum of the half sizes: a scale that is not even under a turn can skew the box.
+    return 0.5f * (std::abs(_size.x) + std::abs(_size.y) + std::abs(_size.z));
+}
+
 WorldShape SphereCollider::Shape() const {
     Vec3 axes[3];
     Vec3 center;
     Vec3 scale;
     WorldFrame(axes, center, scale);
     return WorldShape::Sphere(center, std::abs(_radius) * std::max({scale.x, scale.y, scale.z}));
+}
+
+float SphereCollider::Reach() const {
+    return std::abs(_radius);
 }
 
 WorldShape CapsuleCollider::Shape() const {
@@ -79,6 +103,14 @@ WorldShape CapsuleCollider::Shape() const {
     const float radius = std::abs(_radius) * std::max(scale.x, scale.z);
     const float halfSegment = std::max(0.5f * std::abs(_height) * scale.y - radius, 0.0f);
     return WorldShape::Capsule(center - axes[1] * halfSegment, center + axes[1] * halfSegment, radius);
+}
+
+}  // namespace tw
+
+namespace tw {
+
+float CapsuleCollider::Reach() const {
+    return std::max(0.5f * std::abs(_height), std::abs(_radius));
 }
 
 }  // namespace tw

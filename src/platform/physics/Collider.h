@@ -39,6 +39,9 @@ public:
     const WorldShape& CurrentShape() const;
     /// The bounds of CurrentShape(), kept with it.
     const Aabb& CurrentBounds() const;
+    /// A sphere about the object's world position that holds the shape however the object turns: found
+    /// without the shape, to tell the colliders far from every trigger cheaply.
+    void LooseSphere(Vec3& center, float& radius) const;
     /// Whether the collider is in a physics world now.
     bool IsInWorld() const { return _world != nullptr; }
 
@@ -48,6 +51,8 @@ protected:
 
     /// The object's world transform as unit axes, the world position of `_center` and a scale per axis.
     void WorldFrame(Vec3 (&axes)[3], Vec3& center, Vec3& scale) const;
+    /// How far the shape reaches from `_center` in the object's own space, scale one.
+    virtual float Reach() const = 0;
     /// The settings changed: the kept shape is worked out again when next asked for.
     void ForgetShape() { _shapeStamp = 0; }
 
@@ -78,6 +83,9 @@ public:
 
     WorldShape Shape() const override;
 
+protected:
+    float Reach() const override;
+
 private:
     friend void RegisterPhysicsTypes(TypeRegistry& registry);
 
@@ -94,6 +102,9 @@ public:
     }
 
     WorldShape Shape() const override;
+
+protected:
+    float Reach() const override;
 
 private:
     friend void RegisterPhysicsTypes(TypeRegistry& registry);
@@ -118,6 +129,9 @@ public:
     }
 
     WorldShape Shape() const override;
+
+protected:
+    float Reach() const override;
 
 private:
     friend void RegisterPhysicsTypes(TypeRegistry& registry);

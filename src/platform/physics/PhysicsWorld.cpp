@@ -177,27 +177,89 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::CollectEntries() {
+    // The triggers' shapes first; a solid's shape is made only when it is near one of them, as the
+    // men of a crowd far from every gate and trap need none.
     _triggers.clear();
     _solids.clear();
+    _allSolids.clear();
     for (Collider* collider : _colliders) {
         if (!TakesPart(*collider)) {
             continue;
         }
-        const WorldShape& shape = collider->CurrentShape();
-        const Aabb& bounds = collider->_bounds;  // kept with the shape
         if (collider->IsTrigger()) {
-            _triggers.push_back({collider, &bounds, &shape});
+            const WorldShape& shape = collider->CurrentShape();
+            _triggers.push_back({collider, &collider->_bounds, &shape});
         } else {
-            _solids.push_back({collider, &bounds, &shape});
+            _allSolids.push_back(collider);
         }
     }
+    SortTriggersForReach();
+    _solidsLow = Vec3(INFINITY);
+    _solidsHigh = Vec3(-INFINITY);
+    for (Collider* collider : _allSolids) {
+        if (NearSomeTrigger(*collider)) {
+            const WorldShape& shape = collider->CurrentShape();
+            _solids.push_back({collider, &collider->_bounds, &shape});
+        }
+    }
+}
+
+void PhysicsWorld::SortTriggersForReach() {
+    Vec3 low(INFINITY);
+    Vec3 high(-INFINITY);
+    for (const Entry& trigger : _triggers) {
+        low = glm::min(low, trigger.bounds->min);
+        high = glm::max(high, trigger.bounds->min);
+    }
+    const Vec3 spread = high - low;
+    // Along the road, for a level: any axis finds the same triggers, some just faster.
+    _triggerAxis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    _triggerReach = 0.0f;
+    _sweepKeys.clear();
+    for (std::uint32_t i = 0; i < _triggers.size(); ++i) {
+        const Aabb& bounds = *_triggers[i].bounds;
+        if (!(bounds.min == bounds.min) || !(bounds.max == bounds.max)) {
+            continue;  // bounds that are not numbers overlap nothing
+        }
+        _triggerReach = std::max(_triggerReach, bounds.max[_triggerAxis] - bounds.min[_triggerAxis]);
+        _sweepKeys.push_back({bounds.min[_triggerAxis], i});
+    }
+    std::sort(_sweepKeys.begin(), _sweepKeys.end(),
+              [](const SweepKey& a, const SweepKey& b) { return a.start < b.start; });
+    _triggerStarts.clear();
+    _triggerOrder.clear();
+    for (const SweepKey& key : _sweepKeys) {
+        _triggerStarts.push_back(key.start);
+        _triggerOrder.push_back(key.solid);
+    }
+}
+
+bool PhysicsWorld::NearSomeTrigger(const Collider& solid) {
+    Vec3 center;
+    float radius = 0.0f;
+    solid.LooseSphere(center, radius);
+    _solidsLow = glm::min(_solidsLow, center);
+    _solidsHigh = glm::max(_solidsHigh, center);
+    const Aabb loose{center - Vec3(radius), center + Vec3(radius)};
+    const float from = loose.min[_triggerAxis] - _triggerReach;
+    const float to = loose.max[_triggerAxis];
+    auto it = std::lower_bound(_triggerStarts.begin(), _triggerStarts.end(), from);
+    for (; it != _triggerStarts.end() && *it <= to; ++it) {
+        const Entry& trigger =
+            _triggers[_triggerOrder[static_cast<std::size_t>(it - _triggerStarts.begin())]];
+        if (trigger.bounds->Overlaps(loose)) {
+            return true;
+        }
+    }
+    // A solid whose sphere cannot be placed (not a number) is left to the exact test.
+    return !(radius >= 0.0f) || !(loose.min == loose.min);
 }
 
 void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& touching) {
     touching.clear();
     _stats = StepStats{};
     _stats.triggers = _triggers.size();
-    _stats.solids = _solids.size();
+    _stats.solids = _allSolids.size();
     SortSolidsForSweep();
     for (const Entry& trigger : _triggers) {
         const float from = trigger.bounds->min[_sweepAxis] - _sweepReach;
@@ -222,15 +284,9 @@ void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& touching) {
 }
 
 void PhysicsWorld::SortSolidsForSweep() {
-    // Sweep along the axis on which the solids' centres spread most (the road, for a running crowd).
-    Vec3 low(INFINITY);
-    Vec3 high(-INFINITY);
-    for (const Entry& solid : _solids) {
-        const Vec3 middle = 0.5f * (solid.bounds->min + solid.bounds->max);
-        low = glm::min(low, middle);
-        high = glm::max(high, middle);
-    }
-    const Vec3 spread = high - low;
+    // Sweep along the axis on which all the solids spread most (the road, for a running crowd), not
+    // just those near a trigger: a few rows of a crowd at a gate are wider than they are long.
+    const Vec3 spread = _solidsHigh - _solidsLow;
     _sweepAxis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     _sweepOrder.clear();
     _wideSolids.clear();

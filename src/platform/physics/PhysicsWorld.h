@@ -92,6 +92,10 @@ private:
     void Remove(Collider& collider);
     void Compact();
     void CollectEntries();
+    void SortTriggersForReach();
+    /// Whether the solid may touch a trigger: its loose sphere meets a trigger's bounds.
+    /// Notes where the solid is, for the choice of the sweep's axis.
+    bool NearSomeTrigger(const Collider& solid);
     void FindTouchingPairs(std::vector<Pair>& touching);
     void SortSolidsForSweep();
     void OrderKeysAsLastStep();
@@ -112,7 +116,15 @@ private:
     // Scratch of one step: the shapes, and the solids sorted along one axis for the coarse sweep.
     static constexpr float SWEEP_MAX_LENGTH = 4.0f;  // longer solids are tested against every trigger
     std::vector<Entry> _triggers;
-    std::vector<Entry> _solids;
+    std::vector<Entry> _solids;         // those near some trigger; only these have their shapes made
+    std::vector<Collider*> _allSolids;  // every solid taking part
+    // The triggers sorted along one axis, to find those that a solid's loose sphere may meet.
+    std::vector<float> _triggerStarts;
+    std::vector<std::uint32_t> _triggerOrder;
+    int _triggerAxis = 2;
+    float _triggerReach = 0.0f;
+    Vec3 _solidsLow{0.0f};  // the box of every solid's position this step
+    Vec3 _solidsHigh{0.0f};
     struct SweepKey {
         float start;
         std::uint32_t solid;

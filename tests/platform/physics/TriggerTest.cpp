@@ -282,12 +282,14 @@ TEST_F(TriggerTest, ADisabledColliderEntersAfreshWhenEnabledAgain) {
 TEST_F(TriggerTest, MenOvertakingEachOtherAndCarriedByTheirCrowdAreSeenWhereTheyAreNow) {
     // Zones along the road; a crowd of men shuffled along it every step, the crowd itself moved
     // (which moves the men without touching their own poses), men joining and leaving on the way.
-    // What the world says touches must be what the shapes, worked out afresh, say.
+    // What the world says touches must be what the shapes, worked out afresh, say: a man is left out of
+    // the exact tests only when he is surely far from every zone.
     std::vector<SceneObject*> zones;
     for (int i = 0; i < 6; ++i) {
         zones.push_back(&Zone("Zone" + std::to_string(i), {0.0f, 0.0f, 4.0f * static_cast<float>(i)}));
     }
     SceneObject& crowd = engine.ActiveScene().CreateObject("Crowd");
+    crowd.SetLocalScale({1.5f, 0.5f, 1.0f});  // stretched unevenly, and the men turned within it
     std::vector<SceneObject*> men;
     for (int i = 0; i < 40; ++i) {
         men.push_back(&Man("Man" + std::to_string(i), {0.0f, 0.0f, 0.5f * static_cast<float>(i)}, &crowd));
@@ -301,6 +303,7 @@ TEST_F(TriggerTest, MenOvertakingEachOtherAndCarriedByTheirCrowdAreSeenWhereThey
         for (SceneObject* man : men) {
             if (next(1.0f) < 0.5f) {
                 man->SetLocalPosition({next(2.0f) - 1.0f, 0.0f, next(24.0f)});
+                man->SetLocalRotation(Math::FromEulerDegrees({next(90.0f), next(360.0f), 0.0f}));
             }
         }
         if (step % 7 == 3) {
