@@ -42,19 +42,29 @@ const Aabb& Collider::CurrentBounds() const {
     return _bounds;
 }
 
-void Collider::LooseSphere(Vec3& center, float& radius) const {
+float Collider::Stretch(const SceneObject* object) {
+    float stretch = 1.0f;
+    for (; object != nullptr; object = object->Parent()) {
+        const Vec3 scale = glm::abs(object->LocalScale());
+        stretch *= std::max({scale.x, scale.y, scale.z});
+    }
+    return stretch;
+}
+
+void Collider::LooseSphere(const Mat4& parentToWorld, float parentStretch, Vec3& center,
+                           float& radius) const {
     // Turning keeps lengths and a scale stretches them by its largest component at most, so the
     // shape lies within its reach times the product of those components, level by level up the
     // hierarchy. The margin covers the rounding of the two ways of working out where the object is.
     const SceneObject& object = GetSceneObject();
-    float stretch = 1.0f;
-    for (const SceneObject* level = &object; level != nullptr; level = level->Parent()) {
-        const Vec3 scale = glm::abs(level->LocalScale());
-        stretch *= std::max({scale.x, scale.y, scale.z});
-    }
-    center = object.Position();
+    const Vec3 scale = glm::abs(object.LocalScale());
+    const float stretch = parentStretch * std::max({scale.x, scale.y, scale.z});
+    center = Vec3(parentToWorld * Vec4(object.LocalPosition(), 1.0f));
     const float far = std::max({std::abs(center.x), std::abs(center.y), std::abs(center.z)});
-    radius = (glm::length(_center) + Reach()) * stretch * 1.001f + 1e-3f + 1e-5f * far;
+    if (_looseReach < 0.0f) {
+        _looseReach = glm::length(_center) + Reach();
+    }
+    radius = _looseReach * stretch * 1.001f + 1e-3f + 1e-5f * far;
 }
 
 void Collider::WorldFrame(Vec3 (&axes)[3], Vec3& center, Vec3& scale) const {

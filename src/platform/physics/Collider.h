@@ -40,8 +40,12 @@ public:
     /// The bounds of CurrentShape(), kept with it.
     const Aabb& CurrentBounds() const;
     /// A sphere about the object's world position that holds the shape however the object turns: found
-    /// without the shape, to tell the colliders far from every trigger cheaply.
-    void LooseSphere(Vec3& center, float& radius) const;
+    /// without the shape, to tell the colliders far from every trigger cheaply. It takes the world
+    /// matrix of the object's parent (identity at the root) and Stretch() of the parent (1 at the
+    /// root), which the men of one crowd share.
+    void LooseSphere(const Mat4& parentToWorld, float parentStretch, Vec3& center, float& radius) const;
+    /// The product of the largest scale components of the object and every object above it.
+    static float Stretch(const SceneObject* object);
     /// Whether the collider is in a physics world now.
     bool IsInWorld() const { return _world != nullptr; }
 
@@ -54,7 +58,10 @@ protected:
     /// How far the shape reaches from `_center` in the object's own space, scale one.
     virtual float Reach() const = 0;
     /// The settings changed: the kept shape is worked out again when next asked for.
-    void ForgetShape() { _shapeStamp = 0; }
+    void ForgetShape() {
+        _shapeStamp = 0;
+        _looseReach = -1.0f;
+    }
 
 private:
     friend class PhysicsWorld;
@@ -68,6 +75,7 @@ private:
     // The kept shape and the world stamp of the object it was made at (stamps are never 0 and never
     // repeat, so a clone, which copies these, works its own out).
     mutable std::uint64_t _shapeStamp = 0;
+    mutable float _looseReach = -1.0f;  // from the object's origin at scale one; below 0 until worked out
     mutable WorldShape _shape;
     mutable Aabb _bounds;
 };

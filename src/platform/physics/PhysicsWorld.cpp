@@ -194,6 +194,9 @@ void PhysicsWorld::CollectEntries() {
         }
     }
     SortTriggersForReach();
+    _looseParent = nullptr;
+    _looseParentToWorld = Mat4(1.0f);
+    _looseParentStretch = 1.0f;
     _solidsLow = Vec3(INFINITY);
     _solidsHigh = Vec3(-INFINITY);
     for (Collider* collider : _allSolids) {
@@ -235,9 +238,16 @@ void PhysicsWorld::SortTriggersForReach() {
 }
 
 bool PhysicsWorld::NearSomeTrigger(const Collider& solid) {
+    const SceneObject* parent = solid.GetSceneObject().Parent();
+    if (parent != _looseParent) {
+        // A crowd's men come one after another: what they stand under is read once for them all.
+        _looseParent = parent;
+        _looseParentToWorld = parent != nullptr ? parent->LocalToWorld() : Mat4(1.0f);
+        _looseParentStretch = Collider::Stretch(parent);
+    }
     Vec3 center;
     float radius = 0.0f;
-    solid.LooseSphere(center, radius);
+    solid.LooseSphere(_looseParentToWorld, _looseParentStretch, center, radius);
     _solidsLow = glm::min(_solidsLow, center);
     _solidsHigh = glm::max(_solidsHigh, center);
     const Aabb loose{center - Vec3(radius), center + Vec3(radius)};

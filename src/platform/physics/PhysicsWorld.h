@@ -123,6 +123,9 @@ private:
     std::vector<std::uint32_t> _triggerOrder;
     int _triggerAxis = 2;
     float _triggerReach = 0.0f;
+    const SceneObject* _looseParent = nullptr;  // the parent of the solid placed last, and its pose
+    Mat4 _looseParentToWorld{1.0f};
+    float _looseParentStretch = 1.0f;
     Vec3 _solidsLow{0.0f};  // the box of every solid's position this step
     Vec3 _solidsHigh{0.0f};
     struct SweepKey {
