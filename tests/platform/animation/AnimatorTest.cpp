@@ -299,6 +299,50 @@ TEST_F(AnimatorTest, TheFirstTransitionWhoseConditionsHoldIsTaken) {
     EXPECT_EQ(animator->CurrentState(0).name, "Start");
 }
 
+TEST_F(AnimatorTest, AParameterChangedAfterQuietFramesStillTakesItsTransition) {
+    // Frames in which nothing holds are not looked at again until a parameter or the state changes.
+    LoadErrors errors;
+    auto conditions =
+        engine.Assets().Load<AnimatorController>("animation/controllers/conditions.json", errors);
+    ASSERT_NE(conditions, nullptr) << errors.Describe();
+    animator->SetRuntimeController(conditions);
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> change;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"float", [](Animator& a) { a.SetFloat("f", 0.6f); }, "FloatAbove"},
+        {"int", [](Animator& a) { a.SetInteger("i", 2); }, "IntIs"},
+        {"bool", [](Animator& a) { a.SetBool("b", true); }, "BoolOn"},
+        {"trigger", [](Animator& a) { a.SetTrigger("t"); }, "Triggered"},
+        {"trigger reset, int set",
+         [](Animator& a) { a.SetTrigger("t"), a.ResetTrigger("t"), a.SetInteger("i", 11); }, "IntAbove"},
+    };
+    for (const Case& c : cases) {
+        animator->Play("Start");
+        animator->ResetParameters();
+        for (int i = 0; i < 3; ++i) {
+            engine.RunFrame(0.1f);
+        }
+        ASSERT_EQ(animator->CurrentState(0).name, "Start") << c.name;
+        c.change(*animator);
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(animator->CurrentState(0).name, c.state) << c.name;
+    }
+
+    // Quiet in a state without transitions while one from Start would hold: back in Start, it is taken.
+    animator->Play("IntIs");
+    animator->SetFloat("f", 0.6f);
+    for (int i = 0; i < 3; ++i) {
+        engine.RunFrame(0.1f);
+    }
+    ASSERT_EQ(animator->CurrentState(0).name, "IntIs");
+    animator->Play("Start");
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(animator->CurrentState(0).name, "FloatAbove");
+}
+
 TEST_F(AnimatorTest, CurrentStateReportsNamePathHashesAndTime) {
     PlayAction(swing, 0.0f);
     animator->Play("Base Layer.Action", 0, 0.25f);
