@@ -185,20 +185,29 @@ std::string SceneObject::Path() const {
 
 namespace {
 std::uint64_t g_worldStamps = 0;  // counts cache rebuilds of every object, so each stamp is unique
-}
+std::uint64_t g_poseChanges = 1;  // counts pose changes of every object
+}  // namespace
 
 void SceneObject::MarkWorldDirty() {
     // Only this object: its descendants notice the parent's new stamp when they are next read.
     _worldDirty = true;
+    ++g_poseChanges;
 }
 
 void SceneObject::UpdateWorld() const {
+    // Nothing has moved anywhere since this cache was last found good: the twenty parts of a man
+    // drawn one after another do not walk up his hierarchy each.
+    if (_checkedAt == g_poseChanges) {
+        return;
+    }
     if (_parent != nullptr) {
         _parent->UpdateWorld();
         if (!_worldDirty && _parentStamp == _parent->_worldStamp) {
+            _checkedAt = g_poseChanges;
             return;
         }
     } else if (!_worldDirty) {
+        _checkedAt = g_poseChanges;
         return;
     }
     Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
@@ -215,6 +224,7 @@ void SceneObject::UpdateWorld() const {
     _worldStamp = ++g_worldStamps;
     _inverseValid = false;
     _worldDirty = false;
+    _checkedAt = g_poseChanges;
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {

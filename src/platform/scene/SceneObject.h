@@ -142,6 +142,7 @@ private:
     mutable bool _worldDirty = true;
     mutable std::uint64_t _worldStamp = 0;   // when the cache was last rebuilt; never 0 once built
     mutable std::uint64_t _parentStamp = 0;  // the parent's stamp that the cache was built from
+    mutable std::uint64_t _checkedAt = 0;    // the count of pose changes when the cache was last known good
     mutable Mat4 _localToWorld{1.0f};
     mutable Quat _worldRotation = Math::Identity();
     mutable Mat4 _worldToLocal{1.0f};
