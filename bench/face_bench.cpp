@@ -1,5 +1,5 @@
-// What the men's faces cost: a whole frame of a running 300-man crowd of the shipped men, with their face
-// moods working and with them switched off.
+// What the men's faces cost: a whole drawn frame of a running 300-man crowd of the shipped men, with
+// their face moods working and with them switched off.
 
 #include "app/GameTypes.h"
 #include "core/GameEvents.h"
@@ -27,6 +27,7 @@ public:
         engine.AddSystem(std::make_unique<Display>());
         engine.AddSystem(std::make_unique<PhysicsWorld>());
         engine.AddSystem(std::make_unique<UISystem>());
+        engine.SetFramesDrawn(true);  // faces work only for frames that are drawn
         LoadErrors errors;
         engine.LoadScene("CoreScene_Demo", errors);
         engine.RunFrame(1.0f / 60.0f);

@@ -50,7 +50,7 @@ void RunningCrowdFrame(benchmark::State& state, bool drawn) {
         if (framesLeft == 0) {
             game.reset();
             game = std::make_unique<ShippedGame>(FIRST_LEVEL);
-            game->engine.SetPoseEveryFrame(drawn);
+            game->engine.SetFramesDrawn(drawn);
             game->Run();
             GrowTo(game->Player(), men);
             for (int i = 0; i < 10; ++i) {

@@ -46,7 +46,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(Options options, std::string& e
     game->_session = std::make_unique<GameSession>(options, [&](Engine& engine) {
         // The designers' overlay is filled first; the render world ends the frame by drawing it
         // all; the window then shows it.
-        engine.SetPoseEveryFrame(true);  // what is drawn shows its bones where the clips put them
+        engine.SetFramesDrawn(true);  // what is drawn shows its bones where the clips put them
         auto tools = std::make_unique<DesignerTools>(engine, options.debugDraw);
         game->_designer = tools.get();
         game->_renderer->SetDebugDraw(&tools->Drawing());

@@ -6,6 +6,7 @@
 #include "level/DeathObstacle.h"
 #include "level/Level.h"
 #include "platform/assets/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -58,6 +59,10 @@ void FaceMood::Start() {
 }
 
 void FaceMood::Update() {
+    // Faces are only seen: when nothing draws, no rule, log line or stored value can tell them apart.
+    if (!Engine::CurrentDrawsFrames()) {
+        return;
+    }
     const float dt = Time::DeltaTime();
     _thinkTimer -= dt;
     if (_thinkTimer <= 0.0f) {

@@ -87,16 +87,62 @@ void PlayerCrowdMover::OnUpdate(float deltaTime) {
 
 void PlayerCrowdMover::MoveLeashZ(float deltaSpeed) { _leashPos.z += deltaSpeed; }
 
+namespace {
+
+/// The world pose of the object that a crowd's men stand under, read once for all of them rather
+/// than once per man. Each man's world pose is worked out from it exactly as his own object works it
+/// out; a man at the root of the scene is read and posed through his object.
+class ParentFrame {
+public:
+    void Follow(const SceneObject& object) {
+        const SceneObject* parent = object.Parent();
+        if (parent == nullptr || parent == _parent) {
+            return;  // moving the men leaves the pose of what they stand under alone
+        }
+        _parent = parent;
+        _toWorld = parent->LocalToWorld();
+        _toLocal = parent->WorldToLocal();
+        _rotation = parent->Rotation();
+    }
+    Vec3 Position(const SceneObject& object) const {
+        return object.Parent() == nullptr ? object.Position()
+                                          : Vec3(_toWorld * Vec4(object.LocalPosition(), 1.0f));
+    }
+    Quat Rotation(const SceneObject& object) const {
+        return object.Parent() == nullptr ? object.Rotation()
+                                          : glm::normalize(_rotation * object.LocalRotation());
+    }
+    void SetPose(SceneObject& object, const Vec3& position, const Quat& rotation) const {
+        if (object.Parent() == nullptr) {
+            object.SetPose(position, rotation);
+            return;
+        }
+        object.SetLocalPose(Vec3(_toLocal * Vec4(position, 1.0f)),
+                            glm::normalize(glm::conjugate(_rotation) * rotation));
+    }
+
+private:
+    const SceneObject* _parent = nullptr;
+    Mat4 _toWorld{1.0f};
+    Mat4 _toLocal{1.0f};
+    Quat _rotation = Math::Identity();
+};
+
+}  // namespace
+
 void PlayerCrowdMover::MoveMen(float deltaSpeed) {
     const float t = std::clamp(deltaSpeed, 0.0f, 1.0f);
     const float turn = std::clamp(_manRotSpeed * deltaSpeed, 0.0f, 1.0f);
+    ParentFrame frame;
     for (Man* man : _playerCrowd->Men()) {
         SceneObject& object = man->GetSceneObject();
-        const Vec3 position = object.Position();
+        frame.Follow(object);
+        const Vec3 position = frame.Position(object);
         const Vec3 d = _leashPos + man->TargetLocalPos() - position;
         const float length = std::sqrt(Math::SqrMagnitude(d));
         const Vec3 direction = length > 0.00001f ? d / length : Vec3(0.0f);
-        object.SetPose(position + t * d, Math::Nlerp(object.Rotation(), Math::LookRotation(direction), turn));
+        frame.SetPose(object, position + t * d,
+                      Math::Nlerp(frame.Rotation(object), Math::LookRotation(direction), turn));
     }
 }
 

@@ -20,6 +20,7 @@ constexpr float DT = 0.05f;
 class FaceMoodTest : public ::testing::Test {
 protected:
     FaceMoodTest() : data(world.LoadGameData()) {
+        world.engine.SetFramesDrawn(true);  // faces are worked out for what is drawn
         level = &world.ActiveScene().CreateObject("Level");
         level->AddBehaviour<Level>();
         SceneObject& trap = world.ActiveScene().CreateObject("Trap", level);
@@ -94,6 +95,23 @@ TEST_F(FaceMoodTest, TheManBlinksNowAndThenAndShoutsInAFight) {
         widest = std::max(widest, face->GetBlendShapeWeight(FaceMood::MOUTH_SHAPE));
     }
     EXPECT_GT(widest, 50.0f);
+}
+
+TEST_F(FaceMoodTest, NothingChangesOnTheFaceWhileNothingIsDrawn) {
+    // A headless run: the crowd fights, which would make the man angry and shout.
+    world.engine.SetFramesDrawn(false);
+    crowd->SetAnimation(AnimationType::Fight);
+    for (int i = 0; i < 2 * static_cast<int>(FaceMood::BLINK_INTERVAL / DT); ++i) {
+        world.Frames(1, DT);
+        EXPECT_EQ(face->GetBlendShapeWeight(FaceMood::BLINK_SHAPE), 0.0f);
+        EXPECT_EQ(face->GetBlendShapeWeight(FaceMood::MOUTH_SHAPE), 0.0f);
+    }
+    EXPECT_EQ(picker->ActiveFace(), FaceType::Usual);
+
+    // Drawn again, the face catches up within a think interval.
+    world.engine.SetFramesDrawn(true);
+    world.Frames(6, DT);
+    EXPECT_EQ(picker->ActiveFace(), FaceType::Angry);
 }
 
 }  // namespace

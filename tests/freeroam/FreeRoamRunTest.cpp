@@ -54,6 +54,7 @@ protected:
         options.input = std::string(THRONGWAY_TEST_DATA_DIR) + "/freeroam/walk_turn_run_jump.jsonl";
         session = std::make_unique<GameSession>(options);
         ASSERT_EQ(session->Error(), "");
+        session->GetEngine().SetFramesDrawn(true);  // the face is read, and faces change only as drawn
         Scene& scene = session->GetEngine().ActiveScene();
         hero = scene.FindRoot("Hero");
         ASSERT_NE(hero, nullptr);

@@ -275,7 +275,7 @@ TEST_F(WindowedGameTest, ADragWithTheRealMouseMovesTheCrowdAsTheSameDragScripted
     headless.frames = FRAMES;
     GameSession session(headless);
     ASSERT_TRUE(session.Error().empty()) << session.Error();
-    session.GetEngine().SetPoseEveryFrame(true);  // the parts are compared, so the bones are posed as drawn
+    session.GetEngine().SetFramesDrawn(true);  // the parts are compared, so the bones are posed as drawn
     session.RunHeadless();
     const std::vector<Vec3> replayed = MenPositions(session.GetEngine());
     ASSERT_EQ(replayed.size(), windowed.size());

@@ -67,6 +67,55 @@ void AnimationClip::ApplyTrack(std::size_t track, float clipTime, SceneObject& b
     }
 }
 
+const ClipPose& AnimationClip::PoseAt(float clipTime) const {
+    for (std::size_t i = 0; i < _keptCount; ++i) {
+        if (_keptPoses[i].clipTime == clipTime) {
+            return _keptPoses[i];
+        }
+    }
+    // The oldest kept pose makes way.
+    ClipPose& pose = _keptPoses[_nextKept];
+    _nextKept = (_nextKept + 1) % KEPT_POSES;
+    _keptCount = std::max(_keptCount, _nextKept == 0 ? KEPT_POSES : _nextKept);
+    Sample(clipTime, pose);
+    return pose;
+}
+
+void AnimationClip::Sample(float clipTime, ClipPose& pose) const {
+    pose.clipTime = clipTime;
+    pose.positions.resize(_tracks.size());
+    pose.rotations.resize(_tracks.size());
+    pose.scales.resize(_tracks.size());
+    for (std::size_t track = 0; track < _tracks.size(); ++track) {
+        const ClipTrack& channels = _tracks[track];
+        if (!channels.position.Empty()) {
+            pose.positions[track] = channels.position.Sample(clipTime);
+        }
+        if (!channels.rotation.Empty()) {
+            pose.rotations[track] = channels.rotation.Sample(clipTime);
+        }
+        if (!channels.scale.Empty()) {
+            pose.scales[track] = channels.scale.Sample(clipTime);
+        }
+    }
+}
+
+void AnimationClip::ApplyTrack(std::size_t track, const ClipPose& pose, SceneObject& bone) const {
+    const ClipTrack& channels = _tracks[track];
+    const bool moves = !channels.position.Empty();
+    const bool turns = !channels.rotation.Empty();
+    if (moves && turns) {
+        bone.SetLocalPose(pose.positions[track], pose.rotations[track]);
+    } else if (moves) {
+        bone.SetLocalPosition(pose.positions[track]);
+    } else if (turns) {
+        bone.SetLocalRotation(pose.rotations[track]);
+    }
+    if (!channels.scale.Empty()) {
+        bone.SetLocalScale(pose.scales[track]);
+    }
+}
+
 /* LOADING */
 
 namespace {

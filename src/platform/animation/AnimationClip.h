@@ -40,6 +40,14 @@ struct ClipEvent {
     std::string operation;
 };
 
+/// Every track of a clip sampled at one clip time.
+struct ClipPose {
+    float clipTime = 0.0f;
+    std::vector<Vec3> positions;  // per track; unused where the track has no such channel
+    std::vector<Quat> rotations;
+    std::vector<Vec3> scales;
+};
+
 /// A clip: shared, read-only data loaded from a JSON file, sampled by any number of animators.
 ///
 ///     {"name": "Run", "length": 0.6, "loop": true,
@@ -70,15 +78,27 @@ public:
     float ClipTime(double playingTime) const;
     /// Poses `bone` as track `track` has it at `clipTime` (seconds within the clip).
     void ApplyTrack(std::size_t track, float clipTime, SceneObject& bone) const;
+    /// Every track at `clipTime`. The last few times asked for are kept, so the men of a crowd who
+    /// play the clip in step share one sampling. Valid until the next call.
+    const ClipPose& PoseAt(float clipTime) const;
+    /// Poses `bone` as track `track` of `pose` (one PoseAt made) has it.
+    void ApplyTrack(std::size_t track, const ClipPose& pose, SceneObject& bone) const;
 
 private:
+    static constexpr std::size_t KEPT_POSES = 4;
+
     AnimationClip() = default;
+    void Sample(float clipTime, ClipPose& pose) const;
 
     std::string _name;
     float _length = 0.0f;
     bool _loop = false;
     std::vector<ClipTrack> _tracks;
     std::vector<ClipEvent> _events;
+    // Sampling is pure, so keeping its results changes nothing that a reader can see.
+    mutable ClipPose _keptPoses[KEPT_POSES];
+    mutable std::size_t _keptCount = 0;
+    mutable std::size_t _nextKept = 0;
 };
 
 template <>

@@ -60,6 +60,7 @@ void Animator::Install(std::shared_ptr<const tw::RuntimeController> controller) 
 
 void Animator::StartOver() {
     _values.clear();
+    _transitionsSettled = false;
     if (_graph == nullptr) {
         ++_entries;  // nothing plays now: an event in progress stops
         return;
@@ -112,6 +113,7 @@ void Animator::SetFloat(std::string_view name, float value) {
     const int index = FindParameter(name, AnimatorParameterType::Float, "float");
     if (index >= 0) {
         _values[static_cast<std::size_t>(index)].number = value;
+        _transitionsSettled = false;
     }
 }
 
@@ -119,6 +121,7 @@ void Animator::SetInteger(std::string_view name, int value) {
     const int index = FindParameter(name, AnimatorParameterType::Int, "int");
     if (index >= 0) {
         _values[static_cast<std::size_t>(index)].integer = value;
+        _transitionsSettled = false;
     }
 }
 
@@ -126,6 +129,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     const int index = FindParameter(name, AnimatorParameterType::Bool, "bool");
     if (index >= 0) {
         _values[static_cast<std::size_t>(index)].flag = value;
+        _transitionsSettled = false;
     }
 }
 
@@ -133,6 +137,7 @@ void Animator::SetTrigger(std::string_view name) {
     const int index = FindParameter(name, AnimatorParameterType::Trigger, "trigger");
     if (index >= 0) {
         _values[static_cast<std::size_t>(index)].flag = true;
+        _transitionsSettled = false;
     }
 }
 
@@ -140,6 +145,7 @@ void Animator::ResetTrigger(std::string_view name) {
     const int index = FindParameter(name, AnimatorParameterType::Trigger, "trigger");
     if (index >= 0) {
         _values[static_cast<std::size_t>(index)].flag = false;
+        _transitionsSettled = false;
     }
 }
 
@@ -166,6 +172,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 void Animator::ResetParameters() {
     BoundGraph();
     std::fill(_values.begin(), _values.end(), ParameterValue{});
+    _transitionsSettled = false;
 }
 
 /* TRANSITIONS */
@@ -297,6 +304,7 @@ void Animator::EnterState(std::size_t state, double time) {
     _time = time;
     _freshStart = true;
     ++_entries;
+    _transitionsSettled = false;
     _retryMissingBones = true;
 }
 
@@ -327,7 +335,9 @@ void Animator::Update() {
     if (BoundGraph() == nullptr) {
         return;
     }
-    TakeTransition();
+    if (!_transitionsSettled) {
+        _transitionsSettled = !TakeTransition();
+    }
     const std::shared_ptr<const AnimationClip>& clip = _runtime->ClipOf(_state);
     const double from = _time;
     const bool inclusive = std::exchange(_freshStart, false);
@@ -352,11 +362,7 @@ void Animator::SetPoseReadByRules(bool read) {
 }
 
 bool Animator::ShouldPose() const {
-    if (_poseReadByRules) {
-        return true;
-    }
-    const Engine* engine = Engine::TryCurrent();
-    return engine == nullptr || engine->PosesEveryFrame();
+    return _poseReadByRules || Engine::CurrentDrawsFrames();
 }
 
 void Animator::PoseIfRead(const AnimationClip* clip) {
@@ -395,10 +401,10 @@ void Animator::SamplePose(bool apply) {
     }
     _poseStale = false;
     ClipBinding& binding = BindingFor(clip);
-    const float clipTime = clip->ClipTime(_time);
+    const ClipPose& pose = clip->PoseAt(clip->ClipTime(_time));
     for (std::size_t track = 0; track < binding.bones.size(); ++track) {
         if (SceneObject* bone = BoneOf(binding, track)) {
-            clip->ApplyTrack(track, clipTime, *bone);
+            clip->ApplyTrack(track, pose, *bone);
         }
     }
 }

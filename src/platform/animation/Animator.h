@@ -109,7 +109,7 @@ public:
     /* POSING */
     /// Whether a game rule reads the bones this animator moves (a trap's kill zone rides on them). Such
     /// an animator poses every frame; the others pose only while the engine poses every frame for
-    /// drawing (Engine::SetPoseEveryFrame). Either way the bones follow from the next update or Play on.
+    /// drawing (Engine::SetFramesDrawn). Either way the bones follow from the next update or Play on.
     void SetPoseReadByRules(bool read);
     bool PoseReadByRules() const { return _poseReadByRules; }
     /// Whether the bones show the current time of the current state.
@@ -198,6 +198,9 @@ private:
     double _time = 0.0;          // seconds into the state; grows past the length of a looping clip
     bool _freshStart = false;    // the next update's events include those at _time itself
     std::uint64_t _entries = 0;  // counts state starts, so an event that restarts the state stops the rest
+    // No transition held at the last look, and neither the state nor a parameter has changed since:
+    // conditions read nothing else, so none can hold now either.
+    bool _transitionsSettled = false;
     bool _retryMissingBones = false;
     std::vector<ClipBinding> _bindings;
     std::uint64_t _bindingUses = 0;

@@ -15,9 +15,6 @@
 #include <cassert>
 
 namespace tw {
-namespace {
-Engine* g_current = nullptr;
-}
 
 Engine::Engine(const std::filesystem::path& dataDir)
     : _assets(std::make_unique<AssetDatabase>(dataDir)),
@@ -27,8 +24,8 @@ Engine::Engine(const std::filesystem::path& dataDir)
       _ads(std::make_unique<RecordingAdService>()),
       _persistentScene(std::make_unique<Scene>("Persistent", true)),
       _activeScene(std::make_unique<Scene>("Untitled", true)),
-      _previous(g_current) {
-    g_current = this;
+      _previous(s_current) {
+    s_current = this;
 }
 
 Engine::~Engine() {
@@ -39,15 +36,15 @@ Engine::~Engine() {
     _inputRecorder.reset();
     _assets.reset();
     Log::Flush();
-    g_current = _previous;
+    s_current = _previous;
 }
 
 Engine& Engine::Current() {
-    assert(g_current != nullptr && "no engine is running");
-    return *g_current;
+    assert(s_current != nullptr && "no engine is running");
+    return *s_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() { return s_current; }
 
 void Engine::SetStore(std::unique_ptr<PersistentStore> store) {
     if (store) {

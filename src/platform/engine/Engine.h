@@ -59,12 +59,15 @@ public:
     template <class T>
     T* FindSystem() const;
 
-    /* POSING */
-    /// Whether animators pose their bones every frame because something draws them (a window, a
-    /// screenshot). Off by default, as in a headless run: animators then keep their time, take their
-    /// transitions and fire their clip events, and pose only the bones a game rule reads.
-    void SetPoseEveryFrame(bool pose) { _poseEveryFrame = pose; }
-    bool PosesEveryFrame() const { return _poseEveryFrame; }
+    /* DRAWING */
+    /// Whether the frames are drawn (a window, a screenshot). Off by default, as in a headless run,
+    /// where only what the game's rules read is worked out: animators keep their time, take their
+    /// transitions and fire their clip events but pose only the bones a rule reads, and purely
+    /// cosmetic work (faces, blinks) waits. The window run turns it on.
+    void SetFramesDrawn(bool drawn) { _framesDrawn = drawn; }
+    bool FramesDrawn() const { return _framesDrawn; }
+    /// Whether the current engine draws its frames; true without an engine, where nothing can tell.
+    static bool CurrentDrawsFrames() { return s_current == nullptr || s_current->_framesDrawn; }
 
     /* SCENES */
     /// The scene that the game plays now.
@@ -111,8 +114,9 @@ private:
     std::unique_ptr<Scene> _activeScene;
     std::string _pendingScene;
     std::uint64_t _activeSceneSerial = 0;
-    bool _poseEveryFrame = false;
+    bool _framesDrawn = false;
     Engine* _previous = nullptr;
+    static inline Engine* s_current = nullptr;
 };
 
 template <class T>

@@ -58,7 +58,7 @@ struct Sweep {
         world.FindSolids(bounds.Expanded(reach + skinWidth + CONTACT_OFFSET), &self, candidates);
         shapes.clear();
         for (const Collider* collider : candidates) {
-            shapes.push_back(collider->Shape());
+            shapes.push_back(collider->CurrentShape());
         }
     }
 
@@ -325,6 +325,11 @@ void CharacterController::WorldCapsule(Vec3& center, float& halfSegment, float& 
     WorldFrame(axes, center, scale);
     radius = std::max(std::abs(_radius) * std::max(scale.x, scale.z), 0.001f);
     halfSegment = std::max(0.5f * std::abs(_height) * scale.y - radius, 0.0f);
+}
+
+float CharacterController::Reach() const {
+    // Upright whatever the object's turn, and never thinner than the least radius it keeps.
+    return std::max({0.5f * std::abs(_height), std::abs(_radius), 0.001f});
 }
 
 WorldShape CharacterController::Shape() const {

@@ -69,15 +69,24 @@ public:
 
     /* SHAPE */
     float Radius() const { return _radius; }
-    void SetRadius(float radius) { _radius = radius; }
+    void SetRadius(float radius) {
+        _radius = radius;
+        ForgetShape();
+    }
     float Height() const { return _height; }
-    void SetHeight(float height) { _height = height; }
+    void SetHeight(float height) {
+        _height = height;
+        ForgetShape();
+    }
     float StepOffset() const { return _stepOffset; }
     void SetStepOffset(float stepOffset) { _stepOffset = stepOffset; }
     float SkinWidth() const { return _skinWidth; }
     void SetSkinWidth(float skinWidth) { _skinWidth = skinWidth; }
 
     WorldShape Shape() const override;
+
+protected:
+    float Reach() const override;
 
 private:
     friend void RegisterPhysicsTypes(TypeRegistry& registry);

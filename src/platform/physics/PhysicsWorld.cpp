@@ -6,6 +6,8 @@
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace tw {
 namespace {
@@ -123,7 +125,7 @@ void PhysicsWorld::FindSolids(const Aabb& bounds, const SceneObject* ignored,
             InHierarchyOf(collider->GetSceneObject(), ignored)) {
             continue;
         }
-        if (collider->Shape().Bounds().Overlaps(bounds)) {
+        if (collider->CurrentBounds().Overlaps(bounds)) {
             found.push_back(collider);
         }
     }
@@ -175,31 +177,103 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::CollectEntries() {
+    // The triggers' shapes first; a solid's shape is made only when it is near one of them, as the
+    // men of a crowd far from every gate and trap need none.
     _triggers.clear();
     _solids.clear();
+    _allSolids.clear();
     for (Collider* collider : _colliders) {
         if (!TakesPart(*collider)) {
             continue;
         }
-        const WorldShape shape = collider->Shape();
-        const Aabb bounds = shape.Bounds();
         if (collider->IsTrigger()) {
-            _triggers.push_back({collider, bounds, shape});
+            const WorldShape& shape = collider->CurrentShape();
+            _triggers.push_back({collider, &collider->_bounds, &shape});
         } else {
-            _solids.push_back({collider, bounds, shape});
+            _allSolids.push_back(collider);
         }
     }
+    SortTriggersForReach();
+    _looseParent = nullptr;
+    _looseParentToWorld = Mat4(1.0f);
+    _looseParentStretch = 1.0f;
+    _solidsLow = Vec3(INFINITY);
+    _solidsHigh = Vec3(-INFINITY);
+    for (Collider* collider : _allSolids) {
+        if (NearSomeTrigger(*collider)) {
+            const WorldShape& shape = collider->CurrentShape();
+            _solids.push_back({collider, &collider->_bounds, &shape});
+        }
+    }
+}
+
+void PhysicsWorld::SortTriggersForReach() {
+    Vec3 low(INFINITY);
+    Vec3 high(-INFINITY);
+    for (const Entry& trigger : _triggers) {
+        low = glm::min(low, trigger.bounds->min);
+        high = glm::max(high, trigger.bounds->min);
+    }
+    const Vec3 spread = high - low;
+    // Along the road, for a level: any axis finds the same triggers, some just faster.
+    _triggerAxis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    _triggerReach = 0.0f;
+    _sweepKeys.clear();
+    for (std::uint32_t i = 0; i < _triggers.size(); ++i) {
+        const Aabb& bounds = *_triggers[i].bounds;
+        if (!(bounds.min == bounds.min) || !(bounds.max == bounds.max)) {
+            continue;  // bounds that are not numbers overlap nothing
+        }
+        _triggerReach = std::max(_triggerReach, bounds.max[_triggerAxis] - bounds.min[_triggerAxis]);
+        _sweepKeys.push_back({bounds.min[_triggerAxis], i});
+    }
+    std::sort(_sweepKeys.begin(), _sweepKeys.end(),
+              [](const SweepKey& a, const SweepKey& b) { return a.start < b.start; });
+    _triggerStarts.clear();
+    _triggerOrder.clear();
+    for (const SweepKey& key : _sweepKeys) {
+        _triggerStarts.push_back(key.start);
+        _triggerOrder.push_back(key.solid);
+    }
+}
+
+bool PhysicsWorld::NearSomeTrigger(const Collider& solid) {
+    const SceneObject* parent = solid.GetSceneObject().Parent();
+    if (parent != _looseParent) {
+        // A crowd's men come one after another: what they stand under is read once for them all.
+        _looseParent = parent;
+        _looseParentToWorld = parent != nullptr ? parent->LocalToWorld() : Mat4(1.0f);
+        _looseParentStretch = Collider::Stretch(parent);
+    }
+    Vec3 center;
+    float radius = 0.0f;
+    solid.LooseSphere(_looseParentToWorld, _looseParentStretch, center, radius);
+    _solidsLow = glm::min(_solidsLow, center);
+    _solidsHigh = glm::max(_solidsHigh, center);
+    const Aabb loose{center - Vec3(radius), center + Vec3(radius)};
+    const float from = loose.min[_triggerAxis] - _triggerReach;
+    const float to = loose.max[_triggerAxis];
+    auto it = std::lower_bound(_triggerStarts.begin(), _triggerStarts.end(), from);
+    for (; it != _triggerStarts.end() && *it <= to; ++it) {
+        const Entry& trigger =
+            _triggers[_triggerOrder[static_cast<std::size_t>(it - _triggerStarts.begin())]];
+        if (trigger.bounds->Overlaps(loose)) {
+            return true;
+        }
+    }
+    // A solid whose sphere cannot be placed (not a number) is left to the exact test.
+    return !(radius >= 0.0f) || !(loose.min == loose.min);
 }
 
 void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& touching) {
     touching.clear();
     _stats = StepStats{};
     _stats.triggers = _triggers.size();
-    _stats.solids = _solids.size();
+    _stats.solids = _allSolids.size();
     SortSolidsForSweep();
     for (const Entry& trigger : _triggers) {
-        const float from = trigger.bounds.min[_sweepAxis] - _sweepReach;
-        const float to = trigger.bounds.max[_sweepAxis];
+        const float from = trigger.bounds->min[_sweepAxis] - _sweepReach;
+        const float to = trigger.bounds->max[_sweepAxis];
         // Solids sorted by where they begin along the axis: only those beginning within reach can meet it.
         auto first = std::lower_bound(_sweepStarts.begin(), _sweepStarts.end(), from);
         for (auto it = first; it != _sweepStarts.end() && *it <= to; ++it) {
@@ -220,21 +294,15 @@ void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& touching) {
 }
 
 void PhysicsWorld::SortSolidsForSweep() {
-    // Sweep along the axis on which the solids' centres spread most (the road, for a running crowd).
-    Vec3 low(INFINITY);
-    Vec3 high(-INFINITY);
-    for (const Entry& solid : _solids) {
-        const Vec3 middle = 0.5f * (solid.bounds.min + solid.bounds.max);
-        low = glm::min(low, middle);
-        high = glm::max(high, middle);
-    }
-    const Vec3 spread = high - low;
+    // Sweep along the axis on which all the solids spread most (the road, for a running crowd), not
+    // just those near a trigger: a few rows of a crowd at a gate are wider than they are long.
+    const Vec3 spread = _solidsHigh - _solidsLow;
     _sweepAxis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     _sweepOrder.clear();
     _wideSolids.clear();
     _sweepReach = 0.0f;
     for (std::uint32_t i = 0; i < _solids.size(); ++i) {
-        const Aabb& bounds = _solids[i].bounds;
+        const Aabb& bounds = *_solids[i].bounds;
         const float length = bounds.max[_sweepAxis] - bounds.min[_sweepAxis];
         if (length > SWEEP_MAX_LENGTH) {
             _wideSolids.push_back(i);  // floors and long walls: few, and tested against every trigger
@@ -244,28 +312,73 @@ void PhysicsWorld::SortSolidsForSweep() {
         }
     }
     // Sorted as (start, index) pairs side by side, not through the solids: the order among equal
-    // starts does not matter, as the pairs found are put in joining order afterwards.
-    _sweepKeys.clear();
-    for (const std::uint32_t i : _sweepOrder) {
-        _sweepKeys.push_back({_solids[i].bounds.min[_sweepAxis], i});
-    }
-    std::sort(_sweepKeys.begin(), _sweepKeys.end(),
-              [](const SweepKey& a, const SweepKey& b) { return a.start < b.start; });
+    // starts does not matter, as the pairs found are put in joining order afterwards. Solids move
+    // little between two steps, so last step's order, sorted again, takes a pass or two.
+    OrderKeysAsLastStep();
+    SortKeysByStart();
     _sweepStarts.clear();
     for (std::size_t k = 0; k < _sweepKeys.size(); ++k) {
         _sweepOrder[k] = _sweepKeys[k].solid;
         _sweepStarts.push_back(_sweepKeys[k].start);
+        _solids[_sweepKeys[k].solid].collider->_sweepRank = static_cast<std::uint32_t>(k);
+    }
+    _sweepLastCount = _sweepKeys.size();
+}
+
+void PhysicsWorld::OrderKeysAsLastStep() {
+    // Each solid goes back to its place of the last step when that place is free; newcomers (and
+    // any whose place is taken) follow in joining order.
+    constexpr std::uint32_t EMPTY = UINT32_MAX;
+    _sweepPlaces.assign(_sweepLastCount, SweepKey{0.0f, EMPTY});
+    _sweepKeys.clear();
+    for (const std::uint32_t i : _sweepOrder) {
+        const SweepKey key{_solids[i].bounds->min[_sweepAxis], i};
+        const std::uint32_t rank = _solids[i].collider->_sweepRank;
+        if (rank < _sweepPlaces.size() && _sweepPlaces[rank].solid == EMPTY) {
+            _sweepPlaces[rank] = key;
+        } else {
+            _sweepKeys.push_back(key);
+        }
+    }
+    const std::size_t newcomers = _sweepKeys.size();
+    for (const SweepKey& key : _sweepPlaces) {
+        if (key.solid != EMPTY) {
+            _sweepKeys.push_back(key);
+        }
+    }
+    std::rotate(_sweepKeys.begin(), _sweepKeys.begin() + static_cast<std::ptrdiff_t>(newcomers),
+                _sweepKeys.end());
+}
+
+void PhysicsWorld::SortKeysByStart() {
+    // An insertion sort, which is one pass over keys nearly in order; should the keys have moved a
+    // lot (a new axis, a crowd spawned at once), a full sort instead.
+    const std::size_t budget = 4 * _sweepKeys.size() + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < _sweepKeys.size(); ++i) {
+        const SweepKey key = _sweepKeys[i];
+        std::size_t j = i;
+        for (; j > 0 && key.start < _sweepKeys[j - 1].start; --j) {
+            _sweepKeys[j] = _sweepKeys[j - 1];
+        }
+        _sweepKeys[j] = key;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(_sweepKeys.begin(), _sweepKeys.end(),
+                      [](const SweepKey& a, const SweepKey& b) { return a.start < b.start; });
+            return;
+        }
     }
 }
 
 void PhysicsWorld::TestPair(const Entry& trigger, const Entry& solid, std::vector<Pair>& touching) {
     ++_stats.boundsTests;
-    if (!trigger.bounds.Overlaps(solid.bounds) ||
+    if (!trigger.bounds->Overlaps(*solid.bounds) ||
         &solid.collider->GetSceneObject() == &trigger.collider->GetSceneObject()) {
         return;  // an object's own volumes never report each other
     }
     ++_stats.exactTests;
-    if (Overlaps(trigger.shape, solid.shape)) {
+    if (Overlaps(*trigger.shape, *solid.shape)) {
         touching.push_back({trigger.collider, solid.collider});
     }
 }

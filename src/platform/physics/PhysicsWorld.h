@@ -84,16 +84,22 @@ private:
     };
     struct Entry {
         Collider* collider;
-        Aabb bounds;
-        WorldShape shape;
+        const Aabb* bounds;  // the collider's kept bounds and shape, valid through the step
+        const WorldShape* shape;
     };
 
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Compact();
     void CollectEntries();
+    void SortTriggersForReach();
+    /// Whether the solid may touch a trigger: its loose sphere meets a trigger's bounds.
+    /// Notes where the solid is, for the choice of the sweep's axis.
+    bool NearSomeTrigger(const Collider& solid);
     void FindTouchingPairs(std::vector<Pair>& touching);
     void SortSolidsForSweep();
+    void OrderKeysAsLastStep();
+    void SortKeysByStart();
     void TestPair(const Entry& trigger, const Entry& solid, std::vector<Pair>& touching);
     void ReportExit(const PairKey& key);
     void ReportEnter(const PairKey& key);
@@ -110,12 +116,25 @@ private:
     // Scratch of one step: the shapes, and the solids sorted along one axis for the coarse sweep.
     static constexpr float SWEEP_MAX_LENGTH = 4.0f;  // longer solids are tested against every trigger
     std::vector<Entry> _triggers;
-    std::vector<Entry> _solids;
+    std::vector<Entry> _solids;         // those near some trigger; only these have their shapes made
+    std::vector<Collider*> _allSolids;  // every solid taking part
+    // The triggers sorted along one axis, to find those that a solid's loose sphere may meet.
+    std::vector<float> _triggerStarts;
+    std::vector<std::uint32_t> _triggerOrder;
+    int _triggerAxis = 2;
+    float _triggerReach = 0.0f;
+    const SceneObject* _looseParent = nullptr;  // the parent of the solid placed last, and its pose
+    Mat4 _looseParentToWorld{1.0f};
+    float _looseParentStretch = 1.0f;
+    Vec3 _solidsLow{0.0f};  // the box of every solid's position this step
+    Vec3 _solidsHigh{0.0f};
     struct SweepKey {
         float start;
         std::uint32_t solid;
     };
     std::vector<SweepKey> _sweepKeys;
+    std::vector<SweepKey> _sweepPlaces;  // scratch: the keys at their places of the last step
+    std::size_t _sweepLastCount = 0;     // how many solids the last sweep ordered
     std::vector<std::uint32_t> _sweepOrder;
     std::vector<float> _sweepStarts;
     std::vector<std::uint32_t> _wideSolids;

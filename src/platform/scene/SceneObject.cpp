@@ -183,32 +183,48 @@ std::string SceneObject::Path() const {
 
 /* TRANSFORM */
 
+namespace {
+std::uint64_t g_worldStamps = 0;  // counts cache rebuilds of every object, so each stamp is unique
+std::uint64_t g_poseChanges = 1;  // counts pose changes of every object
+}  // namespace
+
 void SceneObject::MarkWorldDirty() {
-    // A dirty object has only dirty descendants, so the walk can stop at the first dirty one.
-    if (_worldDirty) {
-        return;
-    }
+    // Only this object: its descendants notice the parent's new stamp when they are next read.
     _worldDirty = true;
-    for (auto& child : _children) {
-        child->MarkWorldDirty();
-    }
+    ++g_poseChanges;
 }
 
 void SceneObject::UpdateWorld() const {
-    if (!_worldDirty) {
+    // Nothing has moved anywhere since this cache was last found good: the twenty parts of a man
+    // drawn one after another do not walk up his hierarchy each.
+    if (_checkedAt == g_poseChanges) {
+        return;
+    }
+    if (_parent != nullptr) {
+        _parent->UpdateWorld();
+        if (!_worldDirty && _parentStamp == _parent->_worldStamp) {
+            _checkedAt = g_poseChanges;
+            return;
+        }
+    } else if (!_worldDirty) {
+        _checkedAt = g_poseChanges;
         return;
     }
     Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
     local = glm::scale(local, _localScale);
     if (_parent != nullptr) {
-        _localToWorld = _parent->LocalToWorld() * local;
-        _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+        _localToWorld = _parent->_localToWorld * local;
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        _parentStamp = _parent->_worldStamp;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
+        _parentStamp = 0;
     }
+    _worldStamp = ++g_worldStamps;
     _inverseValid = false;
     _worldDirty = false;
+    _checkedAt = g_poseChanges;
 }
 
 void SceneObject::SetLocalPosition(const Vec3& position) {
@@ -230,6 +246,11 @@ void SceneObject::SetLocalPose(const Vec3& position, const Quat& rotation) {
     _localPosition = position;
     _localRotation = rotation;
     MarkWorldDirty();
+}
+
+std::uint64_t SceneObject::WorldStamp() const {
+    UpdateWorld();
+    return _worldStamp;
 }
 
 const Mat4& SceneObject::LocalToWorld() const {

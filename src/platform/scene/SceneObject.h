@@ -4,6 +4,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,9 @@ public:
     void SetPose(const Vec3& position, const Quat& rotation);
     const Mat4& LocalToWorld() const;
     const Mat4& WorldToLocal() const;
+    /// Changes whenever the world pose may have changed, so a reader can keep what it worked out
+    /// from the pose until then.
+    std::uint64_t WorldStamp() const;
 
     Vec3 Forward() const;  // +z of the object in world space
     Vec3 Right() const;    // +x
@@ -132,7 +136,13 @@ private:
     Vec3 _localPosition{0.0f};
     Quat _localRotation = Math::Identity();
     Vec3 _localScale{1.0f};
+    // The world pose is cached and rebuilt on read when the object's own pose changed or its
+    // parent's cache was rebuilt since (told apart by stamps), so moving a man costs nothing for
+    // the twenty bones below him until something reads one of them.
     mutable bool _worldDirty = true;
+    mutable std::uint64_t _worldStamp = 0;   // when the cache was last rebuilt; never 0 once built
+    mutable std::uint64_t _parentStamp = 0;  // the parent's stamp that the cache was built from
+    mutable std::uint64_t _checkedAt = 0;    // the count of pose changes when the cache was last known good
     mutable Mat4 _localToWorld{1.0f};
     mutable Quat _worldRotation = Math::Identity();
     mutable Mat4 _worldToLocal{1.0f};

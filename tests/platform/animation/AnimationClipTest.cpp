@@ -74,6 +74,29 @@ TEST_F(AnimationClipTest, InterpolatesBetweenKeysHoldsOutsideThemAndLeavesUnkeye
     EXPECT_NEAR(DegreesBetween(arm.LocalRotation(), Math::Identity()), 22.5f, 0.01f);
 }
 
+TEST_F(AnimationClipTest, ASharedSamplingPosesBonesExactlyAsSamplingEachTrackDoes) {
+    // Men on one clip ask for a few times over and over, more than are kept at once, interleaved.
+    std::shared_ptr<const AnimationClip> swing = Load("animation/clips/swing.json");
+    std::shared_ptr<const AnimationClip> wave = Load("animation/clips/wave.json");
+    const float times[] = {0.1f, 0.6f, 0.1f, 0.3f, 0.9f, 0.45f, 0.7f, 0.1f, 0.6f, 0.0f, 1.0f, 0.3f};
+    for (const AnimationClip* clip : {swing.get(), wave.get()}) {
+        for (const float time : times) {
+            const ClipPose& pose = clip->PoseAt(time);
+            for (std::size_t track = 0; track < clip->Tracks().size(); ++track) {
+                SceneObject alone("Bone");
+                SceneObject shared("Bone");
+                alone.SetLocalPosition({1.0f, 2.0f, 3.0f});
+                shared.SetLocalPosition({1.0f, 2.0f, 3.0f});
+                clip->ApplyTrack(track, time, alone);
+                clip->ApplyTrack(track, pose, shared);
+                EXPECT_EQ(shared.LocalPosition(), alone.LocalPosition()) << clip->Name() << " at " << time;
+                EXPECT_EQ(shared.LocalRotation(), alone.LocalRotation()) << clip->Name() << " at " << time;
+                EXPECT_EQ(shared.LocalScale(), alone.LocalScale()) << clip->Name() << " at " << time;
+            }
+        }
+    }
+}
+
 TEST_F(AnimationClipTest, PlayingTimeWrapsForLoopingClipsAndClampsForOthers) {
     std::shared_ptr<const AnimationClip> swing = Load("animation/clips/swing.json");  // 1 s, loops
     std::shared_ptr<const AnimationClip> wave = Load("animation/clips/wave.json");    // 2 s, once

@@ -54,7 +54,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
-        engine.SetPoseEveryFrame(true);  // as in a window: these tests read the bones as they are drawn
+        engine.SetFramesDrawn(true);  // as in a window: these tests read the bones as they are drawn
         LoadErrors errors;
         prototype = engine.Assets().LoadTemplate("animation/trap.json", errors);
         ASSERT_NE(prototype, nullptr) << errors.Describe();
@@ -130,7 +130,7 @@ TEST_F(AnimatorTest, TheBonesMoveAndTheDeathPointFollowsTheClip) {
 }
 
 TEST_F(AnimatorTest, WithNothingDrawnOnlyBonesThatARuleReadsArePosedWhileEventsKeepTheirTime) {
-    engine.SetPoseEveryFrame(false);
+    engine.SetFramesDrawn(false);
     const Quat rest = arm->LocalRotation();
     PlayAction(swing, 0.0f);
     kills->firstFrame = Time::FrameCount();
@@ -152,7 +152,7 @@ TEST_F(AnimatorTest, WithNothingDrawnOnlyBonesThatARuleReadsArePosedWhileEventsK
     animator->SetPoseReadByRules(false);
     engine.RunFrame(0.25f);  // 1.75 s
     EXPECT_FALSE(animator->IsPoseCurrent());
-    engine.SetPoseEveryFrame(true);
+    engine.SetFramesDrawn(true);
     engine.RunFrame(0.25f);  // 2 s
     EXPECT_TRUE(animator->IsPoseCurrent());
     EXPECT_NEAR(DegreesAboutZ(arm->LocalRotation()), 0.0f, 1e-3f);
@@ -297,6 +297,50 @@ TEST_F(AnimatorTest, TheFirstTransitionWhoseConditionsHoldIsTaken) {
     EXPECT_EQ(animator->CurrentState(0).name, "FloatAbove") << "one transition per update";
     engine.RunFrame(0.1f);
     EXPECT_EQ(animator->CurrentState(0).name, "Start");
+}
+
+TEST_F(AnimatorTest, AParameterChangedAfterQuietFramesStillTakesItsTransition) {
+    // Frames in which nothing holds are not looked at again until a parameter or the state changes.
+    LoadErrors errors;
+    auto conditions =
+        engine.Assets().Load<AnimatorController>("animation/controllers/conditions.json", errors);
+    ASSERT_NE(conditions, nullptr) << errors.Describe();
+    animator->SetRuntimeController(conditions);
+    struct Case {
+        const char* name;
+        std::function<void(Animator&)> change;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"float", [](Animator& a) { a.SetFloat("f", 0.6f); }, "FloatAbove"},
+        {"int", [](Animator& a) { a.SetInteger("i", 2); }, "IntIs"},
+        {"bool", [](Animator& a) { a.SetBool("b", true); }, "BoolOn"},
+        {"trigger", [](Animator& a) { a.SetTrigger("t"); }, "Triggered"},
+        {"trigger reset, int set",
+         [](Animator& a) { a.SetTrigger("t"), a.ResetTrigger("t"), a.SetInteger("i", 11); }, "IntAbove"},
+    };
+    for (const Case& c : cases) {
+        animator->Play("Start");
+        animator->ResetParameters();
+        for (int i = 0; i < 3; ++i) {
+            engine.RunFrame(0.1f);
+        }
+        ASSERT_EQ(animator->CurrentState(0).name, "Start") << c.name;
+        c.change(*animator);
+        engine.RunFrame(0.1f);
+        EXPECT_EQ(animator->CurrentState(0).name, c.state) << c.name;
+    }
+
+    // Quiet in a state without transitions while one from Start would hold: back in Start, it is taken.
+    animator->Play("IntIs");
+    animator->SetFloat("f", 0.6f);
+    for (int i = 0; i < 3; ++i) {
+        engine.RunFrame(0.1f);
+    }
+    ASSERT_EQ(animator->CurrentState(0).name, "IntIs");
+    animator->Play("Start");
+    engine.RunFrame(0.1f);
+    EXPECT_EQ(animator->CurrentState(0).name, "FloatAbove");
 }
 
 TEST_F(AnimatorTest, CurrentStateReportsNamePathHashesAndTime) {

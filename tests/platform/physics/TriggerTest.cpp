@@ -279,6 +279,53 @@ TEST_F(TriggerTest, ADisabledColliderEntersAfreshWhenEnabledAgain) {
     EXPECT_EQ(log.size(), 6u) << "a new contact still";
 }
 
+TEST_F(TriggerTest, MenOvertakingEachOtherAndCarriedByTheirCrowdAreSeenWhereTheyAreNow) {
+    // Zones along the road; a crowd of men shuffled along it every step, the crowd itself moved
+    // (which moves the men without touching their own poses), men joining and leaving on the way.
+    // What the world says touches must be what the shapes, worked out afresh, say: a man is left out of
+    // the exact tests only when he is surely far from every zone.
+    std::vector<SceneObject*> zones;
+    for (int i = 0; i < 6; ++i) {
+        zones.push_back(&Zone("Zone" + std::to_string(i), {0.0f, 0.0f, 4.0f * static_cast<float>(i)}));
+    }
+    SceneObject& crowd = engine.ActiveScene().CreateObject("Crowd");
+    crowd.SetLocalScale({1.5f, 0.5f, 1.0f});  // stretched unevenly, and the men turned within it
+    std::vector<SceneObject*> men;
+    for (int i = 0; i < 40; ++i) {
+        men.push_back(&Man("Man" + std::to_string(i), {0.0f, 0.0f, 0.5f * static_cast<float>(i)}, &crowd));
+    }
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return range * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int step = 0; step < 60; ++step) {
+        for (SceneObject* man : men) {
+            if (next(1.0f) < 0.5f) {
+                man->SetLocalPosition({next(2.0f) - 1.0f, 0.0f, next(24.0f)});
+                man->SetLocalRotation(Math::FromEulerDegrees({next(90.0f), next(360.0f), 0.0f}));
+            }
+        }
+        if (step % 7 == 3) {
+            crowd.SetPosition({0.0f, 0.0f, next(6.0f) - 3.0f});
+        }
+        if (step % 10 == 5) {
+            engine.ActiveScene().Destroy(*men.front());
+            men.erase(men.begin());
+            men.push_back(&Man("Late" + std::to_string(step), {0.0f, 0.0f, next(24.0f)}, &crowd));
+        }
+        Step();
+        for (SceneObject* zone : zones) {
+            const auto& trigger = *zone->GetBehaviour<BoxCollider>();
+            for (SceneObject* man : men) {
+                const auto& solid = *man->GetBehaviour<SphereCollider>();
+                EXPECT_EQ(world.AreTouching(trigger, solid), Overlaps(trigger.Shape(), solid.Shape()))
+                    << man->Name() << " in " << zone->Name() << " at step " << step;
+            }
+        }
+    }
+}
+
 TEST_F(TriggerTest, ACrowdOfThreeHundredRunsThroughTwentyZonesCheaply) {
     constexpr int MEN = 300;
     constexpr int ZONES = 20;

@@ -215,6 +215,35 @@ TEST_F(SceneTest, WorldPoseFollowsChangesUpTheChain) {
     ExpectNear(c.Position(), {1.0f, 1.0f, 1.0f});
 }
 
+TEST_F(SceneTest, APoseReadBeforeAnAncestorMovedIsWorkedOutAgainWhateverIsReadFirst) {
+    // A man under his crowd under the level, his bone below him: the bone is read, then things above
+    // move, and the one in the middle is read before the bone.
+    SceneObject& level = scene().CreateObject("level");
+    SceneObject& crowd = scene().CreateObject("crowd", &level);
+    SceneObject& man = scene().CreateObject("man", &crowd);
+    SceneObject& bone = scene().CreateObject("bone", &man);
+    bone.SetLocalPosition({0.0f, 1.0f, 0.0f});
+    ExpectNear(bone.Position(), {0.0f, 1.0f, 0.0f});
+    const std::uint64_t stamp = bone.WorldStamp();
+    EXPECT_EQ(bone.WorldStamp(), stamp) << "nothing moved";
+
+    level.SetLocalPosition({0.0f, 0.0f, 10.0f});
+    ExpectNear(man.Position(), {0.0f, 0.0f, 10.0f});
+    ExpectNear(bone.Position(), {0.0f, 1.0f, 10.0f});
+    EXPECT_NE(bone.WorldStamp(), stamp);
+
+    crowd.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0.0f, 0.0f, 1.0f)));
+    man.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    ExpectNear(crowd.Position(), {0.0f, 0.0f, 10.0f});
+    ExpectNear(bone.Position(), {-1.0f, 1.0f, 10.0f});
+    ExpectNear(bone.Up(), {-1.0f, 0.0f, 0.0f});
+    ExpectNear(Vec3(bone.LocalToWorld()[3]), {-1.0f, 1.0f, 10.0f});
+
+    // Moved to another parent, the bone takes that parent's pose.
+    bone.SetParent(&level, false);
+    ExpectNear(bone.Position(), {0.0f, 1.0f, 10.0f});
+}
+
 TEST_F(SceneTest, KeepAliveSurvivesASceneReplacement) {
     SceneObject& kept = scene().CreateObject("kept");
     kept.AddBehaviour<Recorder>();
