@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace tw {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> PlaySession(const Options& options) {
 }
 
 TEST(RecordReplayTest, PlayingARecordingBackReproducesTheRun) {
-    const auto recording = std::filesystem::temp_directory_path() / "throngway-record-replay.jsonl";
+    const auto recording = std::filesystem::temp_directory_path() / ("throngway-record-replay-" + std::to_string(::getpid()) + ".jsonl");
     std::filesystem::remove(recording);
     Options options;
     options.headless = true;

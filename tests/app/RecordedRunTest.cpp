@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace tw {
 namespace {
@@ -74,7 +75,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 }
 
 TEST(RecordedRunTest, TheBotsRunOfTheFirstLevelsLogsAndStoresExactlyAsRecorded) {
-    const auto store = std::filesystem::temp_directory_path() / "throngway-recorded-run.db";
+    const auto store = std::filesystem::temp_directory_path() / ("throngway-recorded-run-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(store);
     Options options;
     options.headless = true;

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
+#include <string>
 
 namespace tw {
 namespace {
@@ -27,7 +29,7 @@ int RewardOf(const TemplateRef<Level>& level, const GameData& data) {
 }
 
 TEST(ShippedLevelsTest, TheBotPlaysAllFifteenLevelsInOrderAndWinsEach) {
-    const auto store = std::filesystem::temp_directory_path() / "throngway-shipped-levels.db";
+    const auto store = std::filesystem::temp_directory_path() / ("throngway-shipped-levels-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(store);
     Options options;
     options.headless = true;

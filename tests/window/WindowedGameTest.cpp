@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
+#include <string>
 
 namespace tw {
 namespace {
@@ -208,7 +210,7 @@ TEST_F(WindowedGameTest, ADragWithTheRealMouseMovesTheCrowdAsTheSameDragScripted
     if (std::system("command -v xdotool > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xdotool is not installed (tools/setup.sh installs it)";
     }
-    const std::filesystem::path record = std::filesystem::temp_directory_path() / "throngway_drag_record.txt";
+    const std::filesystem::path record = std::filesystem::temp_directory_path() / ("throngway_drag_record-" + std::to_string(::getpid()) + ".txt");
     constexpr int FRAMES = 420;
     Options options = WindowedOptions();
     options.record = record.string();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+#include <string>
 
 namespace tw {
 namespace {
@@ -27,7 +29,7 @@ TEST(ShaderDialects, EveryShaderCompilesAsDesktopAndAsEs) {
     if (std::system("command -v glslangValidator > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "glslangValidator is not installed (tools/setup.sh installs it)";
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "throngway_shaders";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("throngway_shaders-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const ShaderProgramSource& program : AllShaderPrograms()) {
         for (const GlslDialect dialect : {GlslDialect::Desktop330, GlslDialect::Es300}) {
