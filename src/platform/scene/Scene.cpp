@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
 
 namespace tw {
@@ -215,7 +217,7 @@ void Scene::FlushDestroyed() {
 void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
     // Each list of children (or of roots) is closed up in one pass however many of its members go,
     // so a batch kill of a crowd's men costs one sweep of the crowd, not one per man. The
-    // hierarchies are then freed in the order they were destroyed.
+    // hierarchies are then buried in the order they were destroyed.
     std::vector<std::unique_ptr<SceneObject>> owned(objects.size());
     std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -246,8 +248,15 @@ void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
             object->_detachSlot = 0;  // one that no list held stays where it is
         }
     }
+    // The object table forgets every id in them now; the memory goes in the spare time of later
+    // frames, or at once without an engine.
+    Engine* engine = Engine::TryCurrent();
     for (std::unique_ptr<SceneObject>& hierarchy : owned) {
-        hierarchy.reset();  // the object table forgets every id in it
+        if (engine != nullptr) {
+            engine->Buried().Bury(std::move(hierarchy));
+        } else {
+            hierarchy.reset();
+        }
     }
 }
 
