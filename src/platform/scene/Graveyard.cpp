@@ -4,21 +4,23 @@
 
 namespace tw {
 
-void Graveyard::RetireAll(SceneObject& object) {
+void Graveyard::RetireAll(SceneObject& object, Retired retired) {
     object.Retire();
-    for (std::size_t i = 0; i < object.BehaviourCount(); ++i) {
-        object.GetBehaviourAt(i)->Retire();
+    if (retired == NOTHING_RETIRED) {
+        for (std::size_t i = 0; i < object.BehaviourCount(); ++i) {
+            object.GetBehaviourAt(i)->Retire();
+        }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        RetireAll(*object.Child(i));
+        RetireAll(*object.Child(i), retired);
     }
 }
 
-void Graveyard::Bury(std::unique_ptr<SceneObject> hierarchy) {
+void Graveyard::Bury(std::unique_ptr<SceneObject> hierarchy, Retired retired) {
     if (!hierarchy) {
         return;
     }
-    RetireAll(*hierarchy);
+    RetireAll(*hierarchy, retired);
     _buried.push_back(std::move(hierarchy));
 }
 

@@ -21,7 +21,12 @@ public:
     Graveyard(const Graveyard&) = delete;
     Graveyard& operator=(const Graveyard&) = delete;
 
-    void Bury(std::unique_ptr<SceneObject> hierarchy);
+    enum Retired : bool { NOTHING_RETIRED = false, BEHAVIOURS_RETIRED = true };
+    /// Takes a hierarchy whose every callback has run. Its objects, and its behaviours unless the
+    /// scene's tear-down already did so, leave the object table now.
+    void Bury(std::unique_ptr<SceneObject> hierarchy, Retired retired = NOTHING_RETIRED);
+    /// Takes one object out of the object table ahead of its burial.
+    static void Retire(Object& object) { object.Retire(); }
     /// Frees buried hierarchies, the oldest first, until `budgetSeconds` of real time are spent
     /// (one at least, so the graveyard empties even while every frame is busy).
     void Free(double budgetSeconds);
@@ -29,7 +34,7 @@ public:
     std::size_t BuriedCount() const { return _buried.size() - _next; }
 
 private:
-    static void RetireAll(SceneObject& object);
+    static void RetireAll(SceneObject& object, Retired retired);
 
     std::vector<std::unique_ptr<SceneObject>> _buried;
     std::size_t _next = 0;  // the first one not yet freed

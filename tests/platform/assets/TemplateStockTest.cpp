@@ -208,6 +208,23 @@ TEST_F(TemplateStockTest, DestroyedObjectsAreGoneAtOnceAndTheirMemoryInLaterFram
     }
     EXPECT_EQ(FreedProbe::freed, 100);
 
+    // A behaviour destroyed on its own leaves its object, which stays, at once; the update list
+    // forgets the destroyed ones and keeps the others in their order.
+    SceneObject& keeper = scene.CreateObject("Keeper");
+    auto* first = keeper.AddBehaviour<JournaledPart>();
+    auto* second = keeper.AddBehaviour<JournaledPart>();
+    auto* third = keeper.AddBehaviour<JournaledPart>();
+    engine.RunFrame(0.02f);
+    const Ref<JournaledPart> gone(second);
+    second->Destroy();
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(gone);
+    ASSERT_EQ(keeper.BehaviourCount(), 2u);
+    EXPECT_EQ(keeper.GetBehaviourAt(0), first);
+    EXPECT_EQ(keeper.GetBehaviourAt(1), third);
+    EXPECT_EQ(first->hits, 2);
+    EXPECT_EQ(third->hits, 2);
+
     // Outside a frame, a flush frees at once.
     SceneObject& last = scene.CreateObject("Last");
     last.AddBehaviour<FreedProbe>();
