@@ -31,12 +31,21 @@ void ReportMen(benchmark::State& state, int men) {
     state.counters["men"] = men;
 }
 
+/// Runs the quiet frames in which the engine clones men ahead, as the seconds on the road between
+/// one gate or switch zone and the next give it, until its stock holds all it wants.
+void LetStockFill(ShippedGame& game) {
+    for (int i = 0; i < 3000 && !game.engine.Stock().IsFull(); ++i) {
+        game.engine.RunFrame(FRAME);
+    }
+}
+
 /// Lets the splashes and sounds of the men killed last run out, so each timed frame starts from the
 /// same few effects a real level has, not from every earlier iteration's.
 void LetEffectsRunOut(ShippedGame& game) {
     for (int i = 0; i < 150; ++i) {
         game.engine.RunFrame(FRAME);
     }
+    LetStockFill(game);
 }
 
 /// The shipped men running down the first level's road before its first gate; with `drawn` the
@@ -167,6 +176,34 @@ BENCHMARK(BM_LevelLoadFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
 
+/// The frame in which "try again" reloads the level played (level 12 holds 270 enemy men, level
+/// 14 250), after the seconds of play in which the engine cloned it and its men ahead.
+void BM_LevelReplayFrame(benchmark::State& state) {
+    LogCapture quiet;
+    int enemyMen = 0;
+    for (auto _ : state) {
+        ShippedGame game(static_cast<int>(state.range(0)));
+        LetStockFill(game);
+        state.SetIterationTime(TimeOnce([&game] {
+            GameEvents::ReplayBtn();
+            game.engine.RunFrame(FRAME);
+        }));
+        enemyMen = 0;
+        for (const Crowd* crowd : game.CurrentLevel().EnemyCrowds()) {
+            enemyMen += crowd->MenCount();
+        }
+        quiet.Clear();
+    }
+    state.counters["enemy_men"] = enemyMen;
+}
+BENCHMARK(BM_LevelReplayFrame)
+    ->Arg(0)
+    ->Arg(11)
+    ->Arg(13)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+
 /// The frame in which a gate grows the standing crowd from one man to the size.
 void BM_GateFrame(benchmark::State& state) {
     LogCapture quiet;
@@ -203,10 +240,16 @@ void BM_CharacterSwitchFrame(benchmark::State& state) {
         Crowd& player = game.Player();
         GrowTo(player, men);
         game.engine.RunFrame(FRAME);
+        LetStockFill(game);
         CharacterSwitchZone* zone =
             game.CurrentLevel().GetSceneObject().GetBehaviourInChildren<CharacterSwitchZone>();
         zone->GetSceneObject().SetPosition(player.Men()[0]->GetSceneObject().Position());
-        state.SetIterationTime(game.TimedFrame());
+        // Triggers meet at a fixed step, which not every frame has: the time is the frame that had it.
+        double frame = 0.0;
+        for (int i = 0; i < 4 && !zone->HasSwitched(); ++i) {
+            frame = game.TimedFrame();
+        }
+        state.SetIterationTime(frame);
         if (!zone->HasSwitched()) {
             state.SkipWithError("the crowd did not meet the switch zone");
             break;

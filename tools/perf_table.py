@@ -106,7 +106,7 @@ class Table:
 def bench_rows(table, build):
     core = run_benchmarks(os.path.join(build, "core_bench"), ".")
     shipped = run_benchmarks(os.path.join(build, "shipped_bench"),
-                             "BM_RunningCrowdFrame/300|BM_CrowdFightFrame/300|BM_LevelLoadFrame|"
+                             "BM_RunningCrowdFrame/300|BM_CrowdFightFrame/300|BM_LevelLoadFrame|BM_LevelReplayFrame|"
                              "BM_GateFrame/300|BM_CharacterSwitchFrame/300|BM_BatchKillFrame/300")
     fight = run_benchmarks(os.path.join(build, "fight_bench"), ".", repetitions=3)
     render_binary = os.path.join(build, "render_bench")
@@ -121,6 +121,8 @@ def bench_rows(table, build):
     for name, figure in (("BM_LevelLoadFrame/0", "Spike: level load, level 1"),
                          ("BM_LevelLoadFrame/11", "Spike: level load, level 12 (270 enemy men)"),
                          ("BM_LevelLoadFrame/13", "Spike: level load, level 14 (250 enemy men)"),
+                         ("BM_LevelReplayFrame/11", "Spike: level 12 played again (made ahead)"),
+                         ("BM_LevelReplayFrame/13", "Spike: level 14 played again (made ahead)"),
                          ("BM_GateFrame/300", "Spike: a gate of 300 men"),
                          ("BM_CharacterSwitchFrame/300", "Spike: a character switch of 300 men"),
                          ("BM_BatchKillFrame/300", "Spike: a batch kill of 300 men")):

@@ -98,7 +98,7 @@ RunCounts CountRun(Engine& engine) {
     Scene& active = engine.ActiveScene();
     Scene& persistent = engine.PersistentScene();
     counts.sceneObjects = CountObjects(active) + CountObjects(persistent);
-    counts.engineObjects = LiveObjectCount();
+    counts.engineObjects = LiveObjectCount() - engine.Stock().IdleObjectCount();
     counts.behaviours = active.LiveBehaviourCount() + persistent.LiveBehaviourCount();
     counts.routines = engine.Routines().RunningCount();
     counts.pooledEffects = CountPooled<ParticleEffect>(active, FX_PARENT_NAME);

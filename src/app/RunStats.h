@@ -16,7 +16,7 @@ class Level;
 /// The counts of one moment of a run.
 struct RunCounts {
     std::size_t sceneObjects = 0;   // in the active and the persistent scene, inactive ones too
-    std::size_t engineObjects = 0;  // every scene object and behaviour alive, loaded templates included
+    std::size_t engineObjects = 0;  // scene objects and behaviours alive, templates included, clones made ahead not
     std::size_t behaviours = 0;     // live behaviours of both scenes
     std::size_t routines = 0;
     std::size_t pooledEffects = 0;  // kill effects under the effects spawner's pool parent

@@ -15,6 +15,14 @@ void CharacterSwitchZone::Reflect(TypeRegistry& registry) {
         .Field("gameData", &CharacterSwitchZone::gameData);
 }
 
+TemplateRef<Man> CharacterSwitchZone::Character() const {
+    const GameData* data = gameData.Get();
+    if (data == nullptr || characterIndex < 0 || characterIndex >= static_cast<int>(data->CharacterPrefabs().size())) {
+        return {};
+    }
+    return data->CharacterPrefabs()[static_cast<std::size_t>(characterIndex)];
+}
+
 void CharacterSwitchZone::OnTriggerEnter(Collider& other) {
     if (_hasSwitched) {
         return;

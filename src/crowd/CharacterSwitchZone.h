@@ -7,6 +7,7 @@
 namespace tw {
 
 class GameData;
+class Man;
 class TypeRegistry;
 
 /// A trigger volume: the first crowd that runs into it has every man replaced, on the spot, by
@@ -17,6 +18,8 @@ public:
     static void Reflect(TypeRegistry& registry);
 
     bool HasSwitched() const { return _hasSwitched; }
+    /// The man template of the character this zone turns a crowd into (unset when there is none).
+    TemplateRef<Man> Character() const;
 
     int characterIndex = 0;
     AssetRef<GameData> gameData;

@@ -309,10 +309,35 @@ Vec3 Crowd::WorldPos() const {
     return _men.empty() ? GetSceneObject().Position() : _men.front()->GetSceneObject().Position();
 }
 
+void Crowd::StockCharacters(std::vector<TemplateRef<Man>> characters) {
+    _stockedCharacters = std::move(characters);
+    KeepMenInStock();
+}
+
+void Crowd::KeepMenInStock() {
+    // The player's crowd is the one that grows at gates and switches character on the road: as many
+    // men as a gate could still add, and as many of each character it may switch to as it holds now,
+    // are cloned ahead in quiet frames, so that neither frame clones hundreds of men.
+    if (!_isPlayerCrowd) {
+        return;
+    }
+    TemplateStock& stock = Engine::Current().Stock();
+    if (const SceneObject* current = _playerManPrefabObject.Root()) {
+        stock.Want(*current, static_cast<std::size_t>(std::max(ValuesCounter::CROWD_CAPACITY - MenCount(), 0)));
+    }
+    for (const TemplateRef<Man>& character : _stockedCharacters) {
+        const SceneObject* root = character.Root();
+        if (root != nullptr && root != _playerManPrefabObject.Root()) {
+            stock.Want(*root, static_cast<std::size_t>(MenCount()));
+        }
+    }
+}
+
 void Crowd::UpdateMenLabel() {
     if (MenCountLabel* label = _menCountLabel.Get()) {
         label->SetLabelValue(MenCount(), MenCount() > 0);
     }
+    KeepMenInStock();  // the label changes whenever the count does
 }
 
 }  // namespace tw

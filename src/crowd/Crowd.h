@@ -58,6 +58,8 @@ public:
     const TemplateRef<Man>& GetCurrentManPrefab() const { return _playerManPrefabObject; }
     int GetCurrentCharacterIndex(const std::vector<TemplateRef<Man>>& characterPrefabs) const;
     int GetCurrentCharacterPower() const { return _enemyCharacterIndex + 1; }
+    /// The characters this crowd may switch to on its road: men of theirs are kept made ahead.
+    void StockCharacters(std::vector<TemplateRef<Man>> characters);
 
     /* PROPERTIES */
     int EnemyCharacterIndex() const { return _enemyCharacterIndex; }
@@ -88,9 +90,11 @@ private:
     void KillMan(Man* deadMan, bool updateUI);
     void UpdateMenLabel();
     int RoomLeft(int wanted) const;
+    void KeepMenInStock();
 
     int _startCount = 1;
     TemplateRef<Man> _playerManPrefabObject;
+    std::vector<TemplateRef<Man>> _stockedCharacters;
     const SceneObject* _canvasCheckedFor = nullptr;  // the template PrefabHasCanvas last looked at
     bool _prefabHasCanvas = false;
     BaseUnit::ClipArray _animations;

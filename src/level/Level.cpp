@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/GameEvents.h"
+#include "crowd/CharacterSwitchZone.h"
 #include "crowd/Crowd.h"
 #include "crowd/Man.h"
 #include "fight/Boss.h"
@@ -76,6 +77,11 @@ void Level::Initialize(int lvlNum, const GameData& gameData) {
     if (Boss* boss = _boss.Get()) {
         boss->Initialize();
     }
+    std::vector<TemplateRef<Man>> switchCharacters;
+    for (const CharacterSwitchZone* zone : root.GetBehavioursInChildren<CharacterSwitchZone>(true)) {
+        switchCharacters.push_back(zone->Character());
+    }
+    playerCrowd->StockCharacters(std::move(switchCharacters));
     playerCrowd->Initialize(gameData.PlayerManPrefab(), hitDelay, clips, gameData.MenCountLabelPrefab(), nullptr);
     for (Crowd* enemy : EnemyCrowds()) {
         enemy->InitializeEnemyCharacter(gameData);

@@ -36,12 +36,14 @@ private:
     void SetCurLvlInd(int value);
     int LevelCount() const;
     TemplateRef<Level> TemplateFor(int index) const;
+    void StockLikelyLevels();
 
     Ref<Level> _currentLevel;
     AssetRef<GameData> _gameData;
     int _curLvl = 0;
     int _curLvlInd = 0;
     std::vector<TemplateRef<Level>> _reloaded;  // by selection; empty or gone: the game data's template
+    std::vector<Ref<SceneObject>> _stockedTemplates;  // what StockLikelyLevels asked the stock for
 };
 
 }  // namespace tw

@@ -80,14 +80,20 @@ Scene& SceneFor(SceneObject* parent) {
     return parent != nullptr && parent->GetScene() != nullptr ? *parent->GetScene() : Engine::Current().ActiveScene();
 }
 
+/// A clone made ahead when the engine's stock holds one, a fresh one otherwise: the two are alike.
+std::unique_ptr<SceneObject> CloneOf(const SceneObject& original) {
+    Engine* engine = Engine::TryCurrent();
+    return engine != nullptr ? engine->Stock().Take(original) : TemplateCloner::Clone(original);
+}
+
 }  // namespace
 
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
-    return SceneFor(parent).Adopt(TemplateCloner::Clone(original), parent);
+    return SceneFor(parent).Adopt(CloneOf(original), parent);
 }
 
 SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {
-    std::unique_ptr<SceneObject> clone = TemplateCloner::Clone(original);
+    std::unique_ptr<SceneObject> clone = CloneOf(original);
     // The pose is set before the clone joins the scene, so its behaviours wake where it stands.
     if (parent != nullptr) {
         const Mat4 toLocal = glm::inverse(parent->LocalToWorld());

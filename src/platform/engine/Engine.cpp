@@ -12,9 +12,23 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/PersistentStore.h"
 
+#include <algorithm>
 #include <cassert>
+#include <chrono>
 
 namespace tw {
+namespace {
+std::uint64_t g_engines = 0;
+
+// At the end of a frame, what the frame has left of this (and never more than the slice below)
+// goes to freeing destroyed hierarchies, then to cloning men ahead; each gets one at least.
+constexpr double SPARE_FRAME_SECONDS = 0.0008;
+constexpr double SPARE_SLICE_SECONDS = 0.0003;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
 
 Engine::Engine(const std::filesystem::path& dataDir)
     : _assets(std::make_unique<AssetDatabase>(dataDir)),
@@ -24,7 +38,8 @@ Engine::Engine(const std::filesystem::path& dataDir)
       _ads(std::make_unique<RecordingAdService>()),
       _persistentScene(std::make_unique<Scene>("Persistent", true)),
       _activeScene(std::make_unique<Scene>("Untitled", true)),
-      _previous(s_current) {
+      _previous(s_current),
+      _serial(++g_engines) {
     s_current = this;
 }
 
@@ -32,6 +47,8 @@ Engine::~Engine() {
     // Scenes go first, while routines and systems can still be reached from their callbacks.
     _activeScene.reset();
     _persistentScene.reset();
+    _stock.Clear();        // its clones never woke: nothing of theirs is registered anywhere
+    _graveyard.FreeAll();  // while the systems their destructors may tell are still there
     _systems.clear();
     _inputRecorder.reset();
     _assets.reset();
@@ -110,6 +127,7 @@ void Engine::ForEachScene(const Call& call) {
 }
 
 void Engine::RunFrame(float lastFrameSeconds) {
+    const auto frameStart = std::chrono::steady_clock::now();
     const int fixedSteps = _clock.BeginFrame(lastFrameSeconds);
     for (auto& system : _systems) {
         system->PollInput(*_input);
@@ -141,7 +159,9 @@ void Engine::RunFrame(float lastFrameSeconds) {
     for (auto& system : _systems) {
         system->EndFrame();
     }
-    FlushDestroyed();
+    // The deferred destructions, but not yet the freeing: that waits for spare time.
+    ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
+    UseSpareTime(SecondsSince(frameStart));
     if (!_pendingScene.empty()) {
         const std::string name = std::exchange(_pendingScene, {});
         LoadErrors errors;
@@ -153,8 +173,16 @@ void Engine::RunFrame(float lastFrameSeconds) {
     Log::Flush();
 }
 
+void Engine::UseSpareTime(double frameSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const double slice = std::max(std::min(SPARE_SLICE_SECONDS, SPARE_FRAME_SECONDS - frameSeconds), 0.0);
+    _graveyard.Free(slice);
+    _stock.Refill(std::max(slice - SecondsSince(start), 0.0));
+}
+
 void Engine::FlushDestroyed() {
     ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
+    _graveyard.FreeAll();
 }
 
 }  // namespace tw

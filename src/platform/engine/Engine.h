@@ -1,6 +1,8 @@
 #pragma once
 // The engine: the frame loop and the services that scenes and game code reach through it.
 
+#include "platform/assets/TemplateStock.h"
+#include "platform/scene/Graveyard.h"
 #include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 
@@ -59,6 +61,11 @@ public:
     template <class T>
     T* FindSystem() const;
 
+    /// Clones of templates made ahead in the spare time at the end of each frame.
+    TemplateStock& Stock() { return _stock; }
+    /// Destroyed hierarchies, freed in the spare time at the end of each frame.
+    Graveyard& Buried() { return _graveyard; }
+
     /* DRAWING */
     /// Whether the frames are drawn (a window, a screenshot). Off by default, as in a headless run,
     /// where only what the game's rules read is worked out: animators keep their time, take their
@@ -93,12 +100,14 @@ public:
     /// One frame: input, fixed steps, updates, routines, after-frame updates, draw, then the
     /// deferred destructions. `lastFrameSeconds` is the real duration of the previous frame.
     void RunFrame(float lastFrameSeconds);
-    /// Runs the deferred destructions of both scenes now (tests use it outside a frame).
+    /// Runs the deferred destructions of both scenes now and frees what they destroyed (tests use
+    /// it outside a frame).
     void FlushDestroyed();
 
 private:
     template <class Call>
     void ForEachScene(const Call& call);
+    void UseSpareTime(double frameSeconds);
 
     Clock _clock;
     RoutineScheduler _routines{_clock};
@@ -110,23 +119,39 @@ private:
     std::unique_ptr<Application> _application;
     std::unique_ptr<AdService> _ads;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    Graveyard _graveyard;
+    TemplateStock _stock{&_graveyard};
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _activeScene;
     std::string _pendingScene;
     std::uint64_t _activeSceneSerial = 0;
     bool _framesDrawn = false;
     Engine* _previous = nullptr;
+    std::uint64_t _serial;  // unique to this engine in the process, never 0
     static inline Engine* s_current = nullptr;
 };
 
 template <class T>
 T* Engine::FindSystem() const {
+    // Every renderer and collider that wakes asks for its server: the answer is kept per type until
+    // another engine asks or a server is added (servers are never taken away before the end).
+    struct Found {
+        std::uint64_t engine = 0;
+        std::size_t systems = 0;
+        T* system = nullptr;
+    };
+    static Found found;
+    if (found.engine == _serial && found.systems == _systems.size()) {
+        return found.system;
+    }
+    found = Found{_serial, _systems.size(), nullptr};
     for (const auto& system : _systems) {
         if (auto* typed = dynamic_cast<T*>(system.get())) {
-            return typed;
+            found.system = typed;
+            break;
         }
     }
-    return nullptr;
+    return found.system;
 }
 
 }  // namespace tw

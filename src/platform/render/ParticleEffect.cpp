@@ -14,17 +14,30 @@ namespace {
 constexpr float TWO_PI = 6.28318530718f;
 constexpr float SLOWEST_SPEED_FRACTION = 0.5f;
 
-// A random unit vector within `spreadDegrees` of `axis`, uniform over that cap of the sphere.
-Vec3 RandomDirectionAround(const Vec3& axis, float spreadDegrees) {
-    const float spread = glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f));
-    const float cosTheta = Random::Range(Math::Cos(spread), 1.0f);
-    const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    const float phi = Random::Range(0.0f, TWO_PI);
-    const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
-    const Vec3 u = glm::normalize(glm::cross(helper, axis));
-    const Vec3 v = glm::cross(axis, u);
-    return axis * cosTheta + (u * Math::Cos(phi) + v * Math::Sin(phi)) * sinTheta;
-}
+/// The cone a burst throws its particles in: what every particle's direction shares, worked out once
+/// per burst (a kill throws hundreds of bursts in one frame).
+struct Cone {
+    Cone(const Vec3& coneAxis, float spreadDegrees) : axis(coneAxis) {
+        const float spread = glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f));
+        cosSpread = Math::Cos(spread);
+        const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
+        u = glm::normalize(glm::cross(helper, axis));
+        v = glm::cross(axis, u);
+    }
+
+    // A random unit vector within the spread of the axis, uniform over that cap of the sphere.
+    Vec3 RandomDirection() const {
+        const float cosTheta = Random::Range(cosSpread, 1.0f);
+        const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+        const float phi = Random::Range(0.0f, TWO_PI);
+        return axis * cosTheta + (u * Math::Cos(phi) + v * Math::Sin(phi)) * sinTheta;
+    }
+
+    Vec3 axis;
+    float cosSpread;
+    Vec3 u;
+    Vec3 v;
+};
 
 }  // namespace
 
@@ -100,11 +113,11 @@ void ParticleEffect::ThrowBurst() {
     _unsimulatedSteps.clear();
     const auto count = static_cast<std::size_t>(std::max(_count, 0));
     _particles.reserve(count);
+    const Cone cone(axis, _spread);
     for (std::size_t i = 0; i < count; ++i) {
         Particle particle;
         particle.position = origin;
-        particle.velocity =
-            RandomDirectionAround(axis, _spread) * (_speed * Random::Range(SLOWEST_SPEED_FRACTION, 1.0f));
+        particle.velocity = cone.RandomDirection() * (_speed * Random::Range(SLOWEST_SPEED_FRACTION, 1.0f));
         particle.color = _startColor;
         particle.size = _size;
         _particles.push_back(particle);

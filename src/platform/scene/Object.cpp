@@ -62,6 +62,11 @@ Object::Object() : _id(Table().Add(this)) {}
 Object::Object(const Object&) : _id(Table().Add(this)) {}
 Object::~Object() { Table().Remove(_id); }
 
+void Object::Retire() {
+    Table().Remove(_id);
+    _id = ObjectId{};  // slot 0: the destructor's removal finds nothing
+}
+
 Object* Object::Find(ObjectId id) { return Table().Find(id); }
 
 std::size_t LiveObjectCount() {

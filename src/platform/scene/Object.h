@@ -34,6 +34,11 @@ public:
     static Object* Find(ObjectId id);
 
 private:
+    friend class Graveyard;
+
+    /// Leaves the object table before the memory goes: handles read empty from now on.
+    void Retire();
+
     ObjectId _id;
 };
 

@@ -1,8 +1,56 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
+#include <cstdint>
 
 namespace tw {
+namespace {
+
+/// The behaviours one flush destroyed, asked about by address. The update lists drop them without
+/// reading the memory of the behaviours that stay, which a batch kill would otherwise fetch by the
+/// thousand for one flag each.
+class AddressSet {
+public:
+    explicit AddressSet(const std::vector<Behaviour*>& members) {
+        std::size_t capacity = 16;
+        while (capacity < members.size() * 2) {
+            capacity *= 2;
+        }
+        _slots.assign(capacity, nullptr);
+        _mask = capacity - 1;
+        for (const Behaviour* member : members) {
+            std::size_t at = Hash(member);
+            while (_slots[at] != nullptr && _slots[at] != member) {
+                at = (at + 1) & _mask;
+            }
+            _slots[at] = member;
+        }
+    }
+
+    bool Contains(const Behaviour* behaviour) const {
+        for (std::size_t at = Hash(behaviour);; at = (at + 1) & _mask) {
+            if (_slots[at] == behaviour) {
+                return true;
+            }
+            if (_slots[at] == nullptr) {
+                return false;
+            }
+        }
+    }
+
+private:
+    std::size_t Hash(const Behaviour* behaviour) const {
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(behaviour) >> 4;
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
+    }
+
+    std::vector<const Behaviour*> _slots;
+    std::size_t _mask = 0;
+};
+
+}  // namespace
 
 Scene::Scene(std::string name, bool isLive) : _name(std::move(name)), _isLive(isLive) {}
 
@@ -188,19 +236,22 @@ void Scene::FlushDestroyed() {
         behaviours.swap(_behavioursToDestroy);
         std::vector<Ref<SceneObject>> objects;
         objects.swap(_objectsToDestroy);
+        std::vector<Behaviour*> destroyed;
         for (const Ref<Behaviour>& ref : behaviours) {
             if (Behaviour* behaviour = ref.Get()) {
-                behaviour->RunDestroy();
+                DestroyOne(*behaviour, destroyed);
             }
         }
+        const bool bury = Engine::TryCurrent() != nullptr;
         for (const Ref<SceneObject>& ref : objects) {
             if (SceneObject* object = ref.Get()) {
-                TearDown(*object);
+                TearDown(*object, destroyed, bury);
             }
         }
-        std::erase_if(_behaviours, [](Behaviour* b) { return b->_destroyed; });
+        const AddressSet gone(destroyed);
+        std::erase_if(_behaviours, [&gone](Behaviour* b) { return gone.Contains(b); });
         for (PhaseList& list : _phases) {
-            std::erase_if(list.members, [](Behaviour* b) { return b == nullptr || b->_destroyed; });
+            std::erase_if(list.members, [&gone](Behaviour* b) { return b == nullptr || gone.Contains(b); });
         }
         DropDeadPendingStarts();
         for (const Ref<Behaviour>& ref : behaviours) {
@@ -215,7 +266,7 @@ void Scene::FlushDestroyed() {
 void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
     // Each list of children (or of roots) is closed up in one pass however many of its members go,
     // so a batch kill of a crowd's men costs one sweep of the crowd, not one per man. The
-    // hierarchies are then freed in the order they were destroyed.
+    // hierarchies are then buried in the order they were destroyed.
     std::vector<std::unique_ptr<SceneObject>> owned(objects.size());
     std::vector<std::vector<std::unique_ptr<SceneObject>>*> lists;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -246,22 +297,44 @@ void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
             object->_detachSlot = 0;  // one that no list held stays where it is
         }
     }
+    // The object table forgets every id in them now; the memory goes in the spare time of later
+    // frames, or at once without an engine.
+    Engine* engine = Engine::TryCurrent();
     for (std::unique_ptr<SceneObject>& hierarchy : owned) {
-        hierarchy.reset();  // the object table forgets every id in it
+        if (engine != nullptr) {
+            engine->Buried().Bury(std::move(hierarchy), Graveyard::BEHAVIOURS_RETIRED);
+        } else {
+            hierarchy.reset();
+        }
     }
 }
 
-void Scene::TearDown(SceneObject& object) {
+void Scene::DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed) {
+    if (behaviour._destroyed) {
+        return;
+    }
+    behaviour.RunDestroy();
+    destroyed.push_back(&behaviour);
+}
+
+void Scene::TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire) {
+    // Behaviours that go with their object leave the object table while their memory is at hand,
+    // their object's own last callback run; the objects themselves leave it when they are buried.
     for (std::size_t i = 0; i < object._behaviours.size(); ++i) {
-        object._behaviours[i]->RunDestroy();
+        Behaviour& behaviour = *object._behaviours[i];
+        DestroyOne(behaviour, destroyed);
+        if (retire) {
+            Graveyard::Retire(behaviour);
+        }
     }
     for (std::size_t i = 0; i < object._children.size(); ++i) {
-        TearDown(*object._children[i]);
+        TearDown(*object._children[i], destroyed, retire);
     }
 }
 
 void Scene::DestroyNow(SceneObject& object) {
-    TearDown(object);
+    std::vector<Behaviour*> destroyed;
+    TearDown(object, destroyed, false);
     std::unique_ptr<SceneObject> owned = object.DetachFromParent();
     // `owned` deletes the hierarchy here; the object table forgets every id in it.
 }

@@ -75,7 +75,10 @@ private:
     void DestroyNow(SceneObject& object);
     void DetachAll(const std::vector<Ref<SceneObject>>& objects);
     void RemoveFromOwner(Behaviour& behaviour);
-    void TearDown(SceneObject& object);
+    /// Runs the destroy calls of the behaviours not destroyed yet and lists them in `destroyed`;
+    /// with `retire` they leave the object table too, as their hierarchy is to be buried.
+    void TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire);
+    void DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
     void AddRoot(std::unique_ptr<SceneObject> object);
     /// The behaviours that one phase visits, in registration order.

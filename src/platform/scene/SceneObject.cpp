@@ -3,6 +3,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace tw {
@@ -27,46 +28,65 @@ void SceneObject::SetActive(bool active) {
 
 namespace {
 
-void CollectActivationChanges(SceneObject& object, bool parentActive, std::vector<SceneObject*>& changed,
-                              bool (*apply)(SceneObject&, bool)) {
-    if (!apply(object, parentActive)) {
-        return;
+/// The objects whose activity changed, in hierarchy order. Callbacks may activate or deactivate
+/// other objects while a change is being delivered, so each nested change takes a list of its own;
+/// the lists are kept from one change to the next, and a man's deactivation allocates nothing.
+class ChangeLists {
+public:
+    std::vector<SceneObject*>& Take() {
+        if (_depth == _lists.size()) {
+            _lists.emplace_back();
+        }
+        std::vector<SceneObject*>& list = _lists[_depth++];
+        list.clear();
+        return list;
     }
-    changed.push_back(&object);
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        CollectActivationChanges(*object.Child(i), object.ActiveInHierarchy(), changed, apply);
-    }
+    void Give() { --_depth; }
+
+private:
+    std::deque<std::vector<SceneObject*>> _lists;  // a deque: a nested change keeps the outer list where it is
+    std::size_t _depth = 0;
+};
+
+ChangeLists& Changes() {
+    static ChangeLists lists;
+    return lists;
 }
 
 }  // namespace
 
+bool SceneObject::ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed) {
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) {
+        return false;
+    }
+    _activeInHierarchy = now;
+    if (now) {
+        Scene::NoteReadinessChange();
+    }
+    changed.push_back(this);
+    for (const auto& child : _children) {
+        child->ApplyActivation(now, changed);
+    }
+    return true;
+}
+
 void SceneObject::PropagateActivation(bool parentActive) {
     // First every flag of the subtree, then the calls, so that a behaviour woken by the change
     // already sees the whole hierarchy in its new state.
-    std::vector<SceneObject*> changed;
-    CollectActivationChanges(*this, parentActive, changed, [](SceneObject& object, bool active) {
-        const bool now = active && object._activeSelf;
-        if (now == object._activeInHierarchy) {
-            return false;
-        }
-        object._activeInHierarchy = now;
-        if (now) {
-            Scene::NoteReadinessChange();
-        }
-        return true;
-    });
-    if (_scene == nullptr || !_scene->IsLive()) {
+    ChangeLists& lists = Changes();
+    std::vector<SceneObject*>& changed = lists.Take();
+    if (!ApplyActivation(parentActive, changed) || _scene == nullptr || !_scene->IsLive()) {
+        lists.Give();
         return;
     }
-    std::vector<Ref<SceneObject>> refs(changed.begin(), changed.end());
-    for (const Ref<SceneObject>& ref : refs) {
-        SceneObject* object = ref.Get();
-        if (object == nullptr) {
-            continue;
-        }
-        for (std::size_t i = 0; i < object->_behaviours.size(); ++i) {
-            Behaviour& behaviour = *object->_behaviours[i];
-            if (object->_activeInHierarchy) {
+    // Objects are freed only at the end of a frame, after every callback: none of these can go
+    // while their calls are delivered, whatever the callbacks do.
+    for (std::size_t at = 0; at < changed.size(); ++at) {
+        SceneObject& object = *changed[at];
+        for (std::size_t i = 0; i < object._behaviours.size(); ++i) {
+            Behaviour& behaviour = *object._behaviours[i];
+            if (object._activeInHierarchy) {
                 behaviour.RunAwake();
                 behaviour.RunEnable();
             } else {
@@ -75,6 +95,7 @@ void SceneObject::PropagateActivation(bool parentActive) {
             }
         }
     }
+    lists.Give();
 }
 
 /* HIERARCHY */

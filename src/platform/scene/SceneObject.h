@@ -118,6 +118,8 @@ private:
     void MarkWorldDirty();
     void UpdateWorld() const;
     void PropagateActivation(bool parentActive);
+    /// Sets the activity flags of this subtree; true when this object's changed, which is listed.
+    bool ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachFromParent();
     /// The list that holds this object: its parent's children, or its scene's roots.

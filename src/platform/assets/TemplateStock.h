@@ -1,0 +1,65 @@
+#pragma once
+// Clones of templates made ahead, in the spare time of quiet frames, so that a frame which brings
+// hundreds of men into play only has to wake them.
+
+#include "platform/scene/Graveyard.h"
+#include "platform/scene/SceneObject.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace tw {
+
+/// Shelves of detached clones, one shelf per template asked for. A clone on a shelf belongs to no
+/// scene: none of its behaviours has woken, so it has run no callback, drawn no random number and
+/// joined no system; it is the very object a clone made at the moment it is taken would be, as long
+/// as its template does not change meanwhile (loaded templates never do; a reloaded one is another
+/// template). Its behaviours wake when the taker adopts it into a scene, as a fresh clone's would.
+class TemplateStock {
+public:
+    /// Clones no longer wanted are buried in `graveyard` (null: freed at once).
+    explicit TemplateStock(Graveyard* graveyard = nullptr) : _graveyard(graveyard) {}
+    TemplateStock(const TemplateStock&) = delete;
+    TemplateStock& operator=(const TemplateStock&) = delete;
+
+    /// A clone of `prototype`: one from its shelf when there is one, a fresh one otherwise.
+    std::unique_ptr<SceneObject> Take(const SceneObject& prototype);
+    /// How many idle clones of `prototype` the stock keeps ready from now on (0 empties its shelf).
+    void Want(const SceneObject& prototype, std::size_t idle);
+    /// Makes clones of the templates whose shelves are short until `budgetSeconds` of real time
+    /// are spent (one at least, so a stock fills even while every frame is busy), and drops the
+    /// shelves of templates that are gone.
+    void Refill(double budgetSeconds);
+    /// Clones made ahead of the first shortage: everything that is wanted, at once.
+    void FillAll();
+    /// Frees every shelf.
+    void Clear() { _shelves.clear(); }
+
+    std::size_t IdleCount(const SceneObject& prototype) const;
+    std::size_t WantedCount(const SceneObject& prototype) const;
+    std::size_t TotalIdle() const;
+    /// The scene objects and behaviours of every idle clone: alive, but in no scene and in no play.
+    std::size_t IdleObjectCount() const;
+    /// Every shelf holds as many clones as are wanted of it.
+    bool IsFull() const;
+
+private:
+    struct Shelf {
+        const SceneObject* prototype = nullptr;
+        Ref<SceneObject> alive;  // reads empty once the template is destroyed
+        std::size_t wanted = 0;
+        std::vector<std::unique_ptr<SceneObject>> idle;
+        std::size_t objectsPerClone = 0;
+    };
+    Shelf* Find(const SceneObject& prototype);
+    const Shelf* Find(const SceneObject& prototype) const;
+    void DropGoneTemplates();
+    void Discard(std::unique_ptr<SceneObject> clone);
+    static void AddClone(Shelf& shelf);
+
+    Graveyard* _graveyard;
+    std::vector<Shelf> _shelves;
+};
+
+}  // namespace tw
