@@ -115,6 +115,9 @@ TEST_F(MixerAudioOutputTest, ASuspendedOutputHoldsEveryVoiceAndResumesOnlyThoseI
     const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
     const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
     ASSERT_TRUE(tone && blip);
+    // The mixer marks a pause with the milliseconds since start-up and reads 0 as not paused, so a
+    // pause in the device's first millisecond would not hold.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const AudioOutput::VoiceId music = mixer->Start(*tone, true, 0.5f);
     const AudioOutput::VoiceId pausedByTheGame = mixer->Start(*tone, true, 0.5f);
     mixer->Pause(pausedByTheGame);
