@@ -6,7 +6,6 @@
 #include "level/DeathObstacle.h"
 #include "level/Level.h"
 #include "platform/assets/TypeRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -59,10 +58,8 @@ void FaceMood::Start() {
 }
 
 void FaceMood::Update() {
-    // Faces are only seen: when nothing draws, no rule, log line or stored value can tell them apart.
-    if (!Engine::CurrentDrawsFrames()) {
-        return;
-    }
+    // Faces are only seen: the scene leaves this out of frames that are not drawn, so no rule, log
+    // line or stored value can tell them apart.
     const float dt = Time::DeltaTime();
     _thinkTimer -= dt;
     if (_thinkTimer <= 0.0f) {

@@ -35,6 +35,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    bool UpdatesOnlyWhenDrawn() const override { return true; }
 
 private:
     bool IsNearTrap() const;

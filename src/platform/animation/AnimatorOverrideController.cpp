@@ -11,7 +11,7 @@ std::shared_ptr<AnimatorOverrideController> AnimatorOverrideController::Over(
 }
 
 AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<const RuntimeController> base)
-    : _base(std::move(base)), _clips(_base->Graph().SlotCount()) {}
+    : _base(std::move(base)), _graph(&_base->Graph()), _clips(_graph->SlotCount()) {}
 
 bool AnimatorOverrideController::Set(std::string_view slot, std::shared_ptr<const AnimationClip> clip) {
     const int index = Graph().FindSlot(slot);
@@ -33,7 +33,7 @@ std::shared_ptr<const AnimationClip> AnimatorOverrideController::Get(std::string
 }
 
 const std::shared_ptr<const AnimationClip>& AnimatorOverrideController::ClipOf(std::size_t state) const {
-    const int slot = Graph().States()[state].slot;
+    const int slot = _graph->States()[state].slot;
     if (slot >= 0 && _clips[static_cast<std::size_t>(slot)]) {
         return _clips[static_cast<std::size_t>(slot)];
     }

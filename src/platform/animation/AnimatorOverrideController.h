@@ -28,13 +28,16 @@ public:
     std::shared_ptr<const AnimationClip> Get(std::string_view slot) const;
 
     /* PLAYING */
-    const AnimatorController& Graph() const override { return _base->Graph(); }
+    const AnimatorController& Graph() const override { return *_graph; }
     const std::shared_ptr<const AnimationClip>& ClipOf(std::size_t state) const override;
 
 private:
     explicit AnimatorOverrideController(std::shared_ptr<const RuntimeController> base);
 
     std::shared_ptr<const RuntimeController> _base;
+    // The base's graph never changes: held here, every animator's update reaches a state's slot
+    // without asking each table down the chain for it.
+    const AnimatorController* _graph;
     std::vector<std::shared_ptr<const AnimationClip>> _clips;  // one per slot of the graph
 };
 

@@ -9,10 +9,7 @@ namespace tw::Math {
 float Sin(float radians) { return std::sin(radians); }
 float Cos(float radians) { return std::cos(radians); }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 float Clamp(float value, float min, float max) { return std::max(min, std::min(value, max)); }
-
-float SqrMagnitude(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 
 Vec3 NormalizedOrZero(const Vec3& v, float epsilon) {
     const float length = std::sqrt(SqrMagnitude(v));
@@ -37,28 +34,9 @@ bool QuatFromPositiveTrace(const Vec3& r, const Vec3& u, const Vec3& f, Quat& q)
     return true;
 }
 
-// A turn about +y only, for a forward direction on the ground (men on the road): from the half
-// angles of the direction's own cosine and sine, one square root and one division.
-Quat YawOnly(float x, float z, float length) {
-    const float c = z / length;
-    if (c > -0.9f) {
-        const float halfCos = std::sqrt((1.0f + c) * 0.5f);
-        return Quat(halfCos, 0.0f, (x / length) / (2.0f * halfCos), 0.0f);
-    }
-    const float halfSin = std::copysign(std::sqrt((1.0f - c) * 0.5f), x);
-    return Quat((x / length) / (2.0f * halfSin), 0.0f, halfSin, 0.0f);
-}
-
 }  // namespace
 
-Quat LookRotation(const Vec3& forward, const Vec3& up) {
-    const float length = std::sqrt(SqrMagnitude(forward));
-    if (!(length > 1e-12f)) {
-        return Identity();
-    }
-    if (forward.y == 0.0f && up == Vec3(0.0f, 1.0f, 0.0f)) {
-        return YawOnly(forward.x, forward.z, length);
-    }
+Quat Detail::LookRotationFree(const Vec3& forward, const Vec3& up, float length) {
     const Vec3 f = forward / length;
     Vec3 right = glm::cross(up, f);
     float rightLength = std::sqrt(SqrMagnitude(right));
@@ -82,21 +60,6 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 
 Quat YawTowards(const Vec3& direction) {
     return LookRotation(Vec3(direction.x, 0.0f, direction.z), Vec3(0.0f, 1.0f, 0.0f));
-}
-
-Quat Nlerp(const Quat& from, const Quat& to, float t) {
-    t = Clamp01(t);
-    Quat target = to;
-    if (glm::dot(from, to) < 0.0f) {
-        target = -to;
-    }
-    Quat blended(from.w + (target.w - from.w) * t, from.x + (target.x - from.x) * t,
-                 from.y + (target.y - from.y) * t, from.z + (target.z - from.z) * t);
-    const float length = std::sqrt(glm::dot(blended, blended));
-    if (length < 1e-12f) {
-        return Identity();
-    }
-    return blended / length;
 }
 
 Quat FromEulerDegrees(const Vec3& degrees) {

@@ -102,17 +102,43 @@ void PhysicsWorld::Compact() {
     }
 }
 
-bool PhysicsWorld::TakesPart(const Collider& collider) const {
-    if (collider._world != this || collider._destroyRequested || !collider.IsActiveAndEnabled()) {
-        return false;
-    }
-    for (const SceneObject* object = &collider.GetSceneObject(); object != nullptr;
-         object = object->Parent()) {
+namespace {
+
+bool AnyDestroyRequested(const SceneObject* object) {
+    for (; object != nullptr; object = object->Parent()) {
         if (object->IsDestroyRequested()) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+/// Whether an object and everything above it stay, for many objects read while nothing changes: a
+/// crowd's men come one after another, so what they stand under is walked once for them all.
+class StayingCheck {
+public:
+    bool Stays(const SceneObject& object) {
+        if (object.IsDestroyRequested()) {
+            return false;
+        }
+        const SceneObject* parent = object.Parent();
+        if (parent != _parent) {
+            _parent = parent;
+            _parentStays = !AnyDestroyRequested(parent);
+        }
+        return _parentStays;
+    }
+
+private:
+    const SceneObject* _parent = nullptr;
+    bool _parentStays = true;  // nothing above a root
+};
+
+}  // namespace
+
+bool PhysicsWorld::TakesPart(const Collider& collider) const {
+    return collider._world == this && !collider._destroyRequested && collider.IsActiveAndEnabled() &&
+           !AnyDestroyRequested(&collider.GetSceneObject());
 }
 
 /* QUERIES */
@@ -182,8 +208,11 @@ void PhysicsWorld::CollectEntries() {
     _triggers.clear();
     _solids.clear();
     _allSolids.clear();
+    StayingCheck staying;
     for (Collider* collider : _colliders) {
-        if (!TakesPart(*collider)) {
+        // TakesPart, with the walk up the hierarchy shared by siblings.
+        if (collider->_world != this || collider->_destroyRequested || !collider->IsActiveAndEnabled() ||
+            !staying.Stays(collider->GetSceneObject())) {
             continue;
         }
         if (collider->IsTrigger()) {

@@ -60,6 +60,9 @@ protected:
     virtual void Update();
     virtual void LateUpdate();
     virtual void FixedUpdate();
+    /// True for a type whose Update only changes what is drawn: the scene calls it after the other
+    /// updates, and only in frames that are drawn.
+    virtual bool UpdatesOnlyWhenDrawn() const { return false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}

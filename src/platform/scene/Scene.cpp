@@ -175,8 +175,9 @@ void Scene::Register(Behaviour& behaviour) {
     }
     _behaviours.push_back(&behaviour);
     const std::uint8_t lacks = behaviour._lacksPhases | KnownLacks(behaviour);
+    const bool drawnOnly = behaviour.UpdatesOnlyWhenDrawn();
     for (PhaseList& list : _phases) {
-        if ((lacks & list.phase) == 0) {
+        if ((lacks & list.phase) == 0 && list.drawnOnly == (drawnOnly && list.phase == PHASE_UPDATE)) {
             list.members.push_back(&behaviour);
         }
     }
@@ -404,8 +405,10 @@ void Scene::ForEachLive(PhaseList& list, const Call& call) {
     bool left = false;
     for (std::size_t i = 0; i < count && i < members.size(); ++i) {
         Behaviour* behaviour = members[i];
+        // IsActiveAndEnabled, spelled out so the behaviour's own flags are read before its owner's.
         if (behaviour == nullptr || !behaviour->_started || behaviour->_destroyRequested ||
-            !behaviour->IsActiveAndEnabled()) {
+            !behaviour->_enabled || behaviour->_destroyed || behaviour->_owner == nullptr ||
+            !behaviour->_owner->ActiveInHierarchy()) {
             continue;
         }
         call(*behaviour);
@@ -427,6 +430,10 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
     ForEachLive(_phases[0], [](Behaviour& b) { b.Update(); });
+    // A headless run draws nothing: what only shapes the picture is not even visited.
+    if (Engine::CurrentDrawsFrames()) {
+        ForEachLive(_phases[3], [](Behaviour& b) { b.Update(); });
+    }
 }
 
 void Scene::RunLateUpdate() {

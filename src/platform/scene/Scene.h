@@ -84,6 +84,7 @@ private:
     /// The behaviours that one phase visits, in registration order.
     struct PhaseList {
         Phase phase;
+        bool drawnOnly;  // the updates that only matter to a drawn frame, skipped when none is drawn
         std::vector<Behaviour*> members;
     };
     template <class Call>
@@ -96,7 +97,10 @@ private:
     bool _isLive;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Behaviour*> _behaviours;
-    std::array<PhaseList, 3> _phases{{{PHASE_UPDATE, {}}, {PHASE_LATE_UPDATE, {}}, {PHASE_FIXED_UPDATE, {}}}};
+    std::array<PhaseList, 4> _phases{{{PHASE_UPDATE, false, {}},
+                                      {PHASE_LATE_UPDATE, false, {}},
+                                      {PHASE_FIXED_UPDATE, false, {}},
+                                      {PHASE_UPDATE, true, {}}}};
     // What each behaviour type has shown it lacks, so its later instances never join those phases.
     static inline std::unordered_map<const std::type_info*, std::uint8_t> s_typeLacks;
     static inline const std::type_info* s_lastLacksType = nullptr;  // the entry KnownLacks found last

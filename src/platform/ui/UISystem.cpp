@@ -115,12 +115,17 @@ void UISystem::FollowPointer() {
 }
 
 UIButton* UISystem::FindTappable(std::string_view name) const {
+    // The registry holds exactly the buttons that are active and enabled, so a tap looks through
+    // those rather than through every object of both scenes.
     Engine& engine = Engine::Current();
-    for (Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()}) {
-        for (UIButton* button : scene->FindAll<UIButton>()) {
-            if (button->CanBeClicked() && button->GetSceneObject().Name() == name) {
-                return button;
-            }
+    for (const Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()}) {
+        Behaviour* found = _elements.FindFirst(UiPart::Button, [scene, name](Behaviour& component) {
+            const auto& button = static_cast<const UIButton&>(component);
+            return button.GetSceneObject().GetScene() == scene && button.CanBeClicked() &&
+                   button.GetSceneObject().Name() == name;
+        });
+        if (found != nullptr) {
+            return static_cast<UIButton*>(found);
         }
     }
     return nullptr;

@@ -34,6 +34,18 @@ public:
     void Remove(const Behaviour& component);
     std::size_t Count() const { return _members.size(); }
 
+    /// Calls `visit` with each registered component of the part, in the order they joined, until it
+    /// returns true; returns that component, or null.
+    template <class Visit>
+    Behaviour* FindFirst(UiPart part, const Visit& visit) const {
+        for (const Member& member : _members) {
+            if (member.part == part && visit(*member.component)) {
+                return member.component;
+            }
+        }
+        return nullptr;
+    }
+
     /// The components under an active, enabled canvas (the nearest canvas on the object or above it),
     /// bottom to top: canvases by sort order, at an equal order the persistent scene's first and then
     /// in scene order; within a canvas depth-first in stored order, a parent under its children and an

@@ -326,6 +326,33 @@ TEST_F(SceneTest, PhasesVisitOnlyBehaviourTypesThatHaveACallForThemAndKeepTheirO
     EXPECT_EQ(g_calls, (std::vector<std::string>{"update D", "update A", "update C"}));
 }
 
+/// Updates only what is drawn, like a face.
+class DrawnOnly : public Behaviour {
+protected:
+    void Update() override { g_calls.push_back("drawn " + GetSceneObject().Name()); }
+    bool UpdatesOnlyWhenDrawn() const override { return true; }
+};
+
+TEST_F(SceneTest, UpdatesOfWhatIsOnlyDrawnRunAfterTheOthersAndOnlyInDrawnFrames) {
+    for (const char* name : {"A", "B"}) {
+        SceneObject& object = scene().CreateObject(name);
+        object.AddBehaviour<DrawnOnly>();
+        object.AddBehaviour<OnlyUpdates>();
+    }
+    engine.SetFramesDrawn(false);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"update A", "update B"}));
+    EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_UPDATE), 2u) << "a headless frame never visits them";
+
+    // Drawn again, they catch up; one destroyed while nothing was drawn is not called.
+    scene().Destroy(*scene().FindRoot("A"));
+    engine.RunFrame(0.02f);
+    engine.SetFramesDrawn(true);
+    g_calls.clear();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"update B", "drawn B"}));
+}
+
 TEST_F(SceneTest, ABatchOfDestroyedSiblingsLeavesTheOthersInOrderAndEveryHandleEmpty) {
     SceneObject& crowd = scene().CreateObject("Crowd");
     std::vector<Ref<SceneObject>> men;

@@ -248,6 +248,24 @@ TEST_F(UISystemTest, ScriptedTapsClickButtonsByNameAndWarnOfUnknownOnes) {
     EXPECT_TRUE(input.TakeButtonTaps().empty()) << "the UI took the frame's taps";
 }
 
+TEST_F(UISystemTest, ATapFindsAButtonOnlyWhileItsObjectIsActiveAndTheButtonEnabled) {
+    LogCapture log;
+    Button("Front").GetSceneObject().SetActive(false);
+    Button("Side").SetEnabled(false);
+    input.TapButton("Front");
+    input.TapButton("Side");
+    Frame();
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+
+    Button("Front").GetSceneObject().SetActive(true);
+    Button("Side").SetEnabled(true);
+    input.TapButton("Side");
+    input.TapButton("Front");
+    Frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Side", "Front"}));
+}
+
 TEST_F(UISystemTest, AClickThatReplacesTheSceneLeavesTheRestOfTheFrameSafe) {
     Button("Front").AddClickListener([this] { engine.ReplaceActiveScene("Next"); });
     LogCapture log;
