@@ -17,11 +17,11 @@ Behaviour::~Behaviour() {
 
 std::string Behaviour::ObjectName() const { return _owner != nullptr ? _owner->Name() : std::string("(detached)"); }
 
-void Behaviour::Attach(SceneObject& owner) { _owner = &owner; }
-
-bool Behaviour::IsActiveAndEnabled() const {
-    return _enabled && _owner != nullptr && _owner->ActiveInHierarchy() && !_destroyed;
+void Behaviour::Attach(SceneObject& owner) {
+    _owner = &owner;
+    _ownerActive = owner.ActiveInHierarchy();
 }
+
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) {

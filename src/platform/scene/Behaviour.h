@@ -34,7 +34,7 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return _enabled && _ownerActive && !_destroyed; }
 
     /* ROUTINES */
     /// Runs the routine at once up to its first wait; the frame loop resumes it afterwards.
@@ -83,6 +83,9 @@ private:
 
     SceneObject* _owner = nullptr;
     bool _enabled = true;
+    // The owner's ActiveInHierarchy, kept here by the owner: the frame loop asks every behaviour
+    // whether it is active each frame, and reads no other object to know.
+    bool _ownerActive = false;
     bool _awoken = false;
     bool _isEnabledState = false;  // OnEnable ran and OnDisable has not since
     bool _started = false;

@@ -85,7 +85,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
     // Work out the activity of the new hierarchy without running callbacks, then wake it.
     struct Flags {
         static void Apply(SceneObject& o, bool parentActive) {
-            o._activeInHierarchy = parentActive && o._activeSelf;
+            o.SetActiveInHierarchy(parentActive && o._activeSelf);
             for (auto& child : o._children) {
                 Apply(*child, o._activeInHierarchy);
             }
@@ -405,10 +405,8 @@ void Scene::ForEachLive(PhaseList& list, const Call& call) {
     bool left = false;
     for (std::size_t i = 0; i < count && i < members.size(); ++i) {
         Behaviour* behaviour = members[i];
-        // IsActiveAndEnabled, spelled out so the behaviour's own flags are read before its owner's.
         if (behaviour == nullptr || !behaviour->_started || behaviour->_destroyRequested ||
-            !behaviour->_enabled || behaviour->_destroyed || behaviour->_owner == nullptr ||
-            !behaviour->_owner->ActiveInHierarchy()) {
+            !behaviour->IsActiveAndEnabled()) {
             continue;
         }
         call(*behaviour);

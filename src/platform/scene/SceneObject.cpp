@@ -55,12 +55,19 @@ ChangeLists& Changes() {
 
 }  // namespace
 
+void SceneObject::SetActiveInHierarchy(bool active) {
+    _activeInHierarchy = active;
+    for (const auto& behaviour : _behaviours) {
+        behaviour->_ownerActive = active;
+    }
+}
+
 bool SceneObject::ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed) {
     const bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) {
         return false;
     }
-    _activeInHierarchy = now;
+    SetActiveInHierarchy(now);
     if (now) {
         Scene::NoteReadinessChange();
     }

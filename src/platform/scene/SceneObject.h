@@ -120,6 +120,8 @@ private:
     void PropagateActivation(bool parentActive);
     /// Sets the activity flags of this subtree; true when this object's changed, which is listed.
     bool ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed);
+    /// Sets the flag and tells this object's behaviours, which keep it beside their own flags.
+    void SetActiveInHierarchy(bool active);
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> DetachFromParent();
     /// The list that holds this object: its parent's children, or its scene's roots.

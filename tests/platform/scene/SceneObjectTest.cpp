@@ -5,6 +5,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -351,6 +352,43 @@ TEST_F(SceneTest, UpdatesOfWhatIsOnlyDrawnRunAfterTheOthersAndOnlyInDrawnFrames)
     g_calls.clear();
     engine.RunFrame(0.02f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"update B", "drawn B"}));
+}
+
+TEST_F(SceneTest, ABehaviourIsActiveExactlyWhileItsObjectIsActiveInTheHierarchyAndItIsEnabled) {
+    SceneObject& level = scene().CreateObject("Level");
+    SceneObject& crowd = scene().CreateObject("Crowd", &level);
+    SceneObject& man = scene().CreateObject("Man", &crowd);
+    SceneObject& spare = scene().CreateObject("Spare");
+    Behaviour* onMan = man.AddBehaviour<OnlyUpdates>();
+    spare.SetActive(false);
+    Behaviour* onSpare = spare.AddBehaviour<OnlyUpdates>();  // added while its object is inactive
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool manActive;
+        bool spareActive;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, true, false},
+        {"the level deactivated", [&] { level.SetActive(false); }, false, false},
+        {"the man deactivated under it", [&] { man.SetActive(false); }, false, false},
+        {"the level active again", [&] { level.SetActive(true); }, false, false},
+        {"the man active again", [&] { man.SetActive(true); }, true, false},
+        {"the man moved under the inactive spare", [&] { man.SetParent(&spare); }, false, false},
+        {"the spare activated", [&] { spare.SetActive(true); }, true, true},
+        {"the man's behaviour disabled", [&] { onMan->SetEnabled(false); }, false, true},
+        {"the man back in the crowd, enabled",
+         [&] {
+             man.SetParent(&crowd);
+             onMan->SetEnabled(true);
+         },
+         true, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(onMan->IsActiveAndEnabled(), step.manActive) << step.what;
+        EXPECT_EQ(onSpare->IsActiveAndEnabled(), step.spareActive) << step.what;
+    }
 }
 
 TEST_F(SceneTest, ABatchOfDestroyedSiblingsLeavesTheOthersInOrderAndEveryHandleEmpty) {
