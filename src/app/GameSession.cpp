@@ -42,6 +42,8 @@ GameSession::GameSession(const Options& options, const std::function<void(Engine
     Log::Info("seed " + std::to_string(options.seed));
     Random::Seed(options.seed);
     _engine = std::make_unique<Engine>(options.dataDir);
+    // A headless run has no frame deadline to keep: men are cloned when they are needed.
+    _engine->SetWorksAhead(!options.headless);
     _engine->AddSystem(std::make_unique<Display>());
     _engine->AddSystem(std::make_unique<PhysicsWorld>());
     // Headless runs stay silent and identical; a windowed one plays through the mixer, if a device opens.

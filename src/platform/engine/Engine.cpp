@@ -174,6 +174,10 @@ void Engine::RunFrame(float lastFrameSeconds) {
 }
 
 void Engine::UseSpareTime(double frameSeconds) {
+    if (!_worksAhead) {
+        _graveyard.FreeAll();
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     const double slice = std::max(std::min(SPARE_SLICE_SECONDS, SPARE_FRAME_SECONDS - frameSeconds), 0.0);
     _graveyard.Free(slice);

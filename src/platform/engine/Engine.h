@@ -65,6 +65,12 @@ public:
     TemplateStock& Stock() { return _stock; }
     /// Destroyed hierarchies, freed in the spare time at the end of each frame.
     Graveyard& Buried() { return _graveyard; }
+    /// Whether the end of each frame works ahead in its spare time: men cloned for later, the dead
+    /// freed in slices. On by default, for frames that have a deadline (a window, a benchmark of one).
+    /// A run that plays as fast as it can turns it off: there it would only clone men never used, and
+    /// it frees the dead at once.
+    void SetWorksAhead(bool worksAhead) { _worksAhead = worksAhead; }
+    bool WorksAhead() const { return _worksAhead; }
 
     /* DRAWING */
     /// Whether the frames are drawn (a window, a screenshot). Off by default, as in a headless run,
@@ -126,6 +132,7 @@ private:
     std::string _pendingScene;
     std::uint64_t _activeSceneSerial = 0;
     bool _framesDrawn = false;
+    bool _worksAhead = true;
     Engine* _previous = nullptr;
     std::uint64_t _serial;  // unique to this engine in the process, never 0
     static inline Engine* s_current = nullptr;

@@ -182,6 +182,26 @@ TEST_F(TemplateStockTest, ShelvesFillInSpareTimeKeepToWhatIsWantedAndGoWithTheir
     EXPECT_EQ(LiveObjectCount(), before - 4);
 }
 
+// A run played as fast as it can go clones men when they are needed and frees the dead at once.
+TEST_F(TemplateStockTest, AnEngineThatDoesNotWorkAheadClonesOnDemandAndFreesTheDeadInTheirFrame) {
+    engine.SetWorksAhead(false);
+    const std::vector<std::string> fresh = LifeOfAClone();
+    engine.Stock().Want(*prototype, 3);
+    for (int i = 0; i < 5; ++i) {
+        engine.RunFrame(0.02f);
+    }
+    EXPECT_EQ(engine.Stock().IdleCount(*prototype), 0u) << "nothing is cloned ahead";
+    EXPECT_EQ(LifeOfAClone(), fresh);
+    EXPECT_FALSE(tookFromShelf);
+
+    SceneObject& man = engine.ActiveScene().CreateObject("Man");
+    man.AddBehaviour<FreedProbe>();
+    engine.ActiveScene().Destroy(man);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(FreedProbe::freed, 1) << "the dead man's memory went in his own frame";
+    EXPECT_EQ(engine.Buried().BuriedCount(), 0u);
+}
+
 TEST_F(TemplateStockTest, DestroyedObjectsAreGoneAtOnceAndTheirMemoryInLaterFrames) {
     Scene& scene = engine.ActiveScene();
     std::vector<Ref<SceneObject>> men;
