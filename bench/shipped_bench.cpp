@@ -148,25 +148,35 @@ BENCHMARK(BM_CrowdFightFrame)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(5);
 
-/// The frame in which the replay button reloads: the first level goes and the level asked for is
-/// cloned with all its enemy crowds (level 12 holds 270 enemy men, level 14 250).
-void BM_LevelLoadFrame(benchmark::State& state) {
+/// Times the frame in which the replay button reloads, for games set up by `prepare`, and counts the
+/// enemy men of the level it loaded.
+template <class Prepare>
+void TimeReloadFrame(benchmark::State& state, Prepare prepare) {
     LogCapture quiet;
     int enemyMen = 0;
     for (auto _ : state) {
-        ShippedGame game(FIRST_LEVEL);
-        game.SelectLevel(static_cast<int>(state.range(0)));
+        std::unique_ptr<ShippedGame> game = prepare();
         state.SetIterationTime(TimeOnce([&game] {
             GameEvents::ReplayBtn();
-            game.engine.RunFrame(FRAME);
+            game->engine.RunFrame(FRAME);
         }));
         enemyMen = 0;
-        for (const Crowd* crowd : game.CurrentLevel().EnemyCrowds()) {
+        for (const Crowd* crowd : game->CurrentLevel().EnemyCrowds()) {
             enemyMen += crowd->MenCount();
         }
         quiet.Clear();
     }
     state.counters["enemy_men"] = enemyMen;
+}
+
+/// The frame in which the replay button reloads: the first level goes and the level asked for is
+/// cloned with all its enemy crowds (level 12 holds 270 enemy men, level 14 250).
+void BM_LevelLoadFrame(benchmark::State& state) {
+    TimeReloadFrame(state, [&state] {
+        auto game = std::make_unique<ShippedGame>(FIRST_LEVEL);
+        game->SelectLevel(static_cast<int>(state.range(0)));
+        return game;
+    });
 }
 BENCHMARK(BM_LevelLoadFrame)
     ->Arg(0)
@@ -179,22 +189,11 @@ BENCHMARK(BM_LevelLoadFrame)
 /// The frame in which "try again" reloads the level played (level 12 holds 270 enemy men, level
 /// 14 250), after the seconds of play in which the engine cloned it and its men ahead.
 void BM_LevelReplayFrame(benchmark::State& state) {
-    LogCapture quiet;
-    int enemyMen = 0;
-    for (auto _ : state) {
-        ShippedGame game(static_cast<int>(state.range(0)));
-        LetStockFill(game);
-        state.SetIterationTime(TimeOnce([&game] {
-            GameEvents::ReplayBtn();
-            game.engine.RunFrame(FRAME);
-        }));
-        enemyMen = 0;
-        for (const Crowd* crowd : game.CurrentLevel().EnemyCrowds()) {
-            enemyMen += crowd->MenCount();
-        }
-        quiet.Clear();
-    }
-    state.counters["enemy_men"] = enemyMen;
+    TimeReloadFrame(state, [&state] {
+        auto game = std::make_unique<ShippedGame>(static_cast<int>(state.range(0)));
+        LetStockFill(*game);
+        return game;
+    });
 }
 BENCHMARK(BM_LevelReplayFrame)
     ->Arg(0)

@@ -58,16 +58,28 @@ TEST_F(MixerAudioOutputTest, WithoutAnAudioDeviceTheGameGoesOnSilently) {
     EXPECT_NE(output->Start(*Clip("audio/tone_250ms.wav"), false, 1.0f), AudioOutput::NO_VOICE);
 }
 
-TEST_F(MixerAudioOutputTest, VoicesPlayPauseStopEndByThemselvesAndNeverRunOutOfChannels) {
-    AudioDriverChoice silentDevice("dummy");  // SDL's device that plays in real time into nothing
-    std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
-    auto* mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
-    if (mixer == nullptr) {
-        GTEST_SKIP() << "SDL offers no dummy audio device here";
+/// A mixer on SDL's device that plays in real time into nothing, with a long and a short clip.
+class MixerOnSilentDeviceTest : public MixerAudioOutputTest {
+protected:
+    void SetUp() override {
+        opened = MixerAudioOutput::Open();
+        mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
+        if (mixer == nullptr) {
+            GTEST_SKIP() << "SDL offers no dummy audio device here";
+        }
+        tone = Clip("audio/tone_250ms.wav");
+        blip = Clip("audio/blip_125ms.wav");
+        ASSERT_TRUE(tone && blip);
     }
-    const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
-    const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
-    ASSERT_TRUE(tone && blip);
+
+    AudioDriverChoice silentDevice{"dummy"};
+    std::unique_ptr<AudioOutput> opened;
+    MixerAudioOutput* mixer = nullptr;
+    std::shared_ptr<const SoundClip> tone;
+    std::shared_ptr<const SoundClip> blip;
+};
+
+TEST_F(MixerOnSilentDeviceTest, VoicesPlayPauseStopEndByThemselvesAndNeverRunOutOfChannels) {
 
     const AudioOutput::VoiceId looping = mixer->Start(*tone, true, 0.5f);
     ASSERT_NE(looping, AudioOutput::NO_VOICE);
@@ -105,16 +117,7 @@ TEST_F(MixerAudioOutputTest, VoicesPlayPauseStopEndByThemselvesAndNeverRunOutOfC
     }
 }
 
-TEST_F(MixerAudioOutputTest, ASuspendedOutputHoldsEveryVoiceAndResumesOnlyThoseItHeld) {
-    AudioDriverChoice silentDevice("dummy");
-    std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
-    auto* mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
-    if (mixer == nullptr) {
-        GTEST_SKIP() << "SDL offers no dummy audio device here";
-    }
-    const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
-    const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
-    ASSERT_TRUE(tone && blip);
+TEST_F(MixerOnSilentDeviceTest, ASuspendedOutputHoldsEveryVoiceAndResumesOnlyThoseItHeld) {
     // The mixer marks a pause with the milliseconds since start-up and reads 0 as not paused, so a
     // pause in the device's first millisecond would not hold.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -139,16 +142,7 @@ TEST_F(MixerAudioOutputTest, ASuspendedOutputHoldsEveryVoiceAndResumesOnlyThoseI
     EXPECT_FALSE(mixer->IsVoicePlaying(once)) << "once resumed, the one-shot plays out";
 }
 
-TEST_F(MixerAudioOutputTest, OneShotsOfOneSoundAreLimitedAndABurstStartsOnlyTwoOfThem) {
-    AudioDriverChoice silentDevice("dummy");
-    std::unique_ptr<AudioOutput> opened = MixerAudioOutput::Open();
-    auto* mixer = dynamic_cast<MixerAudioOutput*>(opened.get());
-    if (mixer == nullptr) {
-        GTEST_SKIP() << "SDL offers no dummy audio device here";
-    }
-    const std::shared_ptr<const SoundClip> tone = Clip("audio/tone_250ms.wav");
-    const std::shared_ptr<const SoundClip> blip = Clip("audio/blip_125ms.wav");
-    ASSERT_TRUE(tone && blip);
+TEST_F(MixerOnSilentDeviceTest, OneShotsOfOneSoundAreLimitedAndABurstStartsOnlyTwoOfThem) {
 
     // Twenty deaths in one frame: identical sounds started together would only add up to a louder one.
     int started = 0;
