@@ -224,8 +224,9 @@ void PairSearch::SortEnemiesIntoCells(const Grid& grid, std::span<const Vec3> en
     _cellStart[cells] = static_cast<int>(count);
 
     // Not a number never comes closer than any distance, so the padding after the last enemy pairs
-    // with nobody.
-    const std::size_t padded = count + LANES - 1;
+    // with nobody. A row's first group is read even when the row is empty, and an empty row may start
+    // at the end: a whole group of padding past the last enemy.
+    const std::size_t padded = count + LANES;
     const float unreachable = std::numeric_limits<float>::quiet_NaN();
     for (std::vector<float>* axis : {&_enemyX, &_enemyY, &_enemyZ}) {
         axis->resize(padded);
