@@ -796,26 +796,26 @@ def freeroam_hero(pos):
                          overrides=[{"type": "Animator", "_controller": FREEROAM_CONTROLLER}])])
 
 
-# The spectators on the steps: (man, face, animation), left and right of each step from the bottom,
+# The onlookers on the steps: (man, face, animation), left and right of each step from the bottom,
 # all facing the plaza. Animation 0 idles, 3 cheers.
-SPECTATORS = [("player_gold", "Usual", 0), ("enemy_red", "Angry", 0),
+ONLOOKERS = [("player_gold", "Usual", 0), ("enemy_red", "Angry", 0),
               ("enemy_orange", "Surprised", 0), ("player_purple", "Sad", 0),
               ("player_green", "Happy", 3), ("enemy_dark", "Evil", 0)]
 
 
-def spectators():
+def onlookers():
     men = []
-    for i, (man, face, animation) in enumerate(SPECTATORS):
+    for i, (man, face, animation) in enumerate(ONLOOKERS):
         step, side = i // 2, -1 if i % 2 == 0 else 1
         x = side * (1.3 if step == 1 else 0.85)  # staggered, so that each row sees past the one below
-        men.append(nested("templates/men/%s.json" % man, name="Spectator %d" % (i + 1),
+        men.append(nested("templates/men/%s.json" % man, name="Onlooker %d" % (i + 1),
                           pos=(x, 0.25 * (step + 1), 6.5 + step), rot=(0, 180, 0), scale=HERO_SCALE,
-                          comps=[{"type": "Spectator", "_gameData": GAME_DATA, "_animation": animation,
+                          comps=[{"type": "Onlooker", "_gameData": GAME_DATA, "_animation": animation,
                                   "_face": face}]))
     # One more in the plaza, a little aside from the hero's way, greeting him.
     men.append(nested("templates/men/player_blue.json", name="Greeter", pos=(-0.7, 0, -2.0), rot=(0, 180, 0),
-                      scale=HERO_SCALE, comps=[{"type": "Spectator", "_gameData": GAME_DATA, "_face": "Happy"}]))
-    return node("Spectators", children=men)
+                      scale=HERO_SCALE, comps=[{"type": "Onlooker", "_gameData": GAME_DATA, "_face": "Happy"}]))
+    return node("Onlookers", children=men)
 
 
 def write_freeroam_scene():
@@ -842,7 +842,7 @@ def write_freeroam_scene():
              + [solid("Terrace", stone, (4, 1.0, 4), (0, 0.5, 12))]),
         # Men watching from the sides of the steps, each wearing his own expression; the middle stays
         # free for the climb.
-        spectators(),
+        onlookers(),
         # A ledge too high to step on: it takes a jump.
         solid("Ledge", "#9FB4C7", (3, 0.7, 4), (9.5, 0.35, -2.5)),
         # A ramp of 20 degrees up to a high platform.

@@ -63,5 +63,5 @@ roam() {
 
 roam freeroam 1 &
 roam face 5.5 tools/screenshots/face_closeup.jsonl &
-roam freeroam-spectators 3.5 tools/screenshots/spectators.jsonl &
+roam freeroam-onlookers 3.5 tools/screenshots/onlookers.jsonl &
 wait

@@ -18,7 +18,7 @@
 #include "fight/BossHpLabel.h"
 #include "freeroam/CharacterMover.h"
 #include "freeroam/MovePlayerInput.h"
-#include "freeroam/Spectator.h"
+#include "freeroam/Onlooker.h"
 #include "freeroam/StandingCrowd.h"
 #include "freeroam/ThirdPersonCamera.h"
 #include "level/DeathObstacle.h"
@@ -88,7 +88,7 @@ void RegisterAllTypes() {
         ThirdPersonCamera::Reflect(registry);
         MovePlayerInput::Reflect(registry);
         StandingCrowd::Reflect(registry);
-        Spectator::Reflect(registry);
+        Onlooker::Reflect(registry);
         return true;
     }();
     (void)registered;

@@ -120,7 +120,7 @@ TEST(FaceTypeTest, DataFilesNameAnExpressionOrGiveItsNumber) {
     };
     for (const Case& c : cases) {
         LoadErrors errors;
-        DecodeContext context{nullptr, errors, "test.json", {}, "Spectator"};
+        DecodeContext context{nullptr, errors, "test.json", {}, "Onlooker"};
         FaceType face = FaceType::Happy;
         Codec<FaceType>::Decode(face, Json::parse(c.json), context, "/_face");
         EXPECT_EQ(errors.Empty(), c.expected.has_value()) << c.json;

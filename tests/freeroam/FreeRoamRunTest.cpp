@@ -2,6 +2,7 @@
 // ledge.
 
 #include "app/GameSession.h"
+#include "support/FreeRoamOptions.h"
 #include "cosmetics/FacePicker.h"
 #include "cosmetics/TriggerZone.h"
 #include "crowd/Crowd.h"
@@ -46,13 +47,8 @@ struct Snapshot {
 class FreeRoamRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Options options;
-        options.headless = true;
-        options.dataDir = THRONGWAY_DEFAULT_DATA_DIR;
-        options.scene = "FreeRoam";
-        options.prefs = ":memory:";
-        options.input = std::string(THRONGWAY_TEST_DATA_DIR) + "/freeroam/walk_turn_run_jump.jsonl";
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(
+            test::FreeRoamOptions(std::string(THRONGWAY_TEST_DATA_DIR) + "/freeroam/walk_turn_run_jump.jsonl"));
         ASSERT_EQ(session->Error(), "");
         session->GetEngine().SetFramesDrawn(true);  // the face is read, and faces change only as drawn
         Scene& scene = session->GetEngine().ActiveScene();
@@ -133,12 +129,7 @@ TEST_F(FreeRoamRunTest, WalksTurnsRunsAndJumpsOntoTheLedge) {
 class FreeRoamPlazaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Options options;
-        options.headless = true;
-        options.dataDir = THRONGWAY_DEFAULT_DATA_DIR;
-        options.scene = "FreeRoam";
-        options.prefs = ":memory:";
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(test::FreeRoamOptions());
         ASSERT_EQ(session->Error(), "");
         hero = session->GetEngine().ActiveScene().FindRoot("Hero");
         ASSERT_NE(hero, nullptr);

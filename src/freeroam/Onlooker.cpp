@@ -1,4 +1,4 @@
-#include "freeroam/Spectator.h"
+#include "freeroam/Onlooker.h"
 
 #include "core/GameData.h"
 #include "cosmetics/FaceErrors.h"
@@ -14,22 +14,22 @@
 
 namespace tw {
 
-void Spectator::Reflect(TypeRegistry& registry) {
-    registry.AddBehaviour<Spectator>("Spectator")
-        .Field("_gameData", &Spectator::_gameData)
-        .Field("_animation", &Spectator::_animation)
+void Onlooker::Reflect(TypeRegistry& registry) {
+    registry.AddBehaviour<Onlooker>("Onlooker")
+        .Field("_gameData", &Onlooker::_gameData)
+        .Field("_animation", &Onlooker::_animation)
         .Range(0, 4)
-        .Field("_face", &Spectator::_face);
+        .Field("_face", &Onlooker::_face);
 }
 
-void Spectator::Start() {
+void Onlooker::Start() {
     PlayAnimation();
     PutOnFace();
-    // Spectators standing side by side do not blink as one.
+    // Onlookers standing side by side do not blink as one.
     _blinkTimer = Random::Range(0.0f, FaceMood::BLINK_INTERVAL);
 }
 
-void Spectator::Update() {
+void Onlooker::Update() {
     const FacePicker* picker = _picker.Get();
     DeformableMeshRenderer* face = picker != nullptr ? picker->FaceRenderer() : nullptr;
     if (face == nullptr || face->BlendShapeCount() <= FaceMood::BLINK_SHAPE) {
@@ -42,11 +42,11 @@ void Spectator::Update() {
     face->SetBlendShapeWeight(FaceMood::BLINK_SHAPE, _blinkTimer < FaceMood::BLINK_LENGTH ? 100.0f : 0.0f);
 }
 
-void Spectator::PlayAnimation() {
+void Onlooker::PlayAnimation() {
     Man* man = GetSceneObject().GetBehaviour<Man>();
     const GameData* data = _gameData.Get();
     if (man == nullptr || data == nullptr) {
-        Log::Warning("Spectator needs a Man on its object and the game data", this);
+        Log::Warning("Onlooker needs a Man on its object and the game data", this);
         return;
     }
     man->Initialize({data->ManAnimation_Idle(), data->ManAnimation_Run(), data->ManAnimation_Fight(),
@@ -55,7 +55,7 @@ void Spectator::PlayAnimation() {
     man->PlayAnim(_animation, true);
 }
 
-void Spectator::PutOnFace() {
+void Onlooker::PutOnFace() {
     SceneObject& self = GetSceneObject();
     if (FaceMood* mood = self.GetBehaviourInChildren<FaceMood>()) {
         mood->SetEnabled(false);
@@ -63,7 +63,7 @@ void Spectator::PutOnFace() {
     FacePicker* picker = self.GetBehaviourInChildren<FacePicker>();
     _picker = Ref<FacePicker>(picker);
     if (picker == nullptr) {
-        Log::Warning("Spectator: \"" + self.Name() + "\" has no face picker", this);
+        Log::Warning("Onlooker: \"" + self.Name() + "\" has no face picker", this);
         return;
     }
     try {
@@ -73,7 +73,7 @@ void Spectator::PutOnFace() {
         }
         picker->PickFace(_face);
     } catch (const std::exception& error) {
-        Log::Warning(std::string("Spectator: ") + error.what(), this);
+        Log::Warning(std::string("Onlooker: ") + error.what(), this);
     }
 }
 

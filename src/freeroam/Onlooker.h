@@ -17,7 +17,7 @@ class TypeRegistry;
 /// through the man's face picker. The face is the designer's, not the moment's, so the man's FaceMood
 /// is switched off; he still blinks as the moods make the men blink. A face the man does not have is
 /// reported and he keeps the one he wears.
-class Spectator final : public Behaviour {
+class Onlooker final : public Behaviour {
 public:
     static void Reflect(TypeRegistry& registry);
 
