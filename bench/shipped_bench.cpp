@@ -6,6 +6,8 @@
 
 #include "crowd/CharacterSwitchZone.h"
 #include "crowd/Man.h"
+#include "level/LevelStock.h"
+#include "shell/Main_start.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,14 +171,23 @@ void TimeReloadFrame(benchmark::State& state, Prepare prepare) {
     state.counters["enemy_men"] = enemyMen;
 }
 
-/// The frame in which the replay button reloads: the first level goes and the level asked for is
-/// cloned with all its enemy crowds (level 12 holds 270 enemy men, level 14 250).
+/// The frame in which a level chosen in the level grid loads: the first level goes and the level
+/// chosen is woken with all its enemy crowds (level 12 holds 270 enemy men, level 14 250), cloned
+/// in the seconds of the loading panel, which the grid shows between the choice and the load.
 void BM_LevelLoadFrame(benchmark::State& state) {
-    TimeReloadFrame(state, [&state] {
+    bool stockFull = false;
+    TimeReloadFrame(state, [&state, &stockFull] {
         auto game = std::make_unique<ShippedGame>(FIRST_LEVEL);
-        game->SelectLevel(static_cast<int>(state.range(0)));
+        const int level = static_cast<int>(state.range(0));
+        game->SelectLevel(level);
+        LevelStock::StockChosen(*game->engine.ActiveScene().FindFirst<LevelLoader>()->Data(), level);
+        for (int i = 0; i < static_cast<int>(Main_start::LOADING_SECONDS / FRAME); ++i) {
+            game->engine.RunFrame(FRAME);
+        }
+        stockFull = game->engine.Stock().IsFull();
         return game;
     });
+    state.counters["stock_full"] = stockFull ? 1 : 0;  // 0: the loading seconds were too few to clone it all
 }
 BENCHMARK(BM_LevelLoadFrame)
     ->Arg(0)

@@ -4,6 +4,7 @@
 #include "core/GameEvents.h"
 #include "crowd/Crowd.h"
 #include "level/Level.h"
+#include "level/LevelStock.h"
 #include "level/StoreKeys.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/engine/Engine.h"
@@ -63,51 +64,18 @@ void LevelLoader::LoadLevel() {
     StockLikelyLevels();
 }
 
-namespace {
-
-struct StockNeed {
-    const SceneObject* root;
-    std::size_t count;
-};
-
-/// `count` more of `root` in `needs`.
-void Add(std::vector<StockNeed>& needs, const SceneObject* root, std::size_t count) {
-    auto it = std::find_if(needs.begin(), needs.end(), [root](const StockNeed& need) { return need.root == root; });
-    if (it == needs.end()) {
-        needs.push_back({root, count});
-    } else {
-        it->count += count;
-    }
-}
-
-/// The level itself and the enemy men its crowds spawn as it loads.
-std::vector<StockNeed> NeedsOf(const SceneObject& level, const std::vector<TemplateRef<Man>>& enemyPrefabs) {
-    std::vector<StockNeed> needs{{&level, 1}};
-    for (const Crowd* crowd : level.GetBehavioursInChildren<Crowd>(true)) {
-        const int character = crowd->EnemyCharacterIndex();
-        if (crowd->IsPlayerCrowd() || character < 0 || character >= static_cast<int>(enemyPrefabs.size())) {
-            continue;
-        }
-        if (const SceneObject* man = enemyPrefabs[static_cast<std::size_t>(character)].Root()) {
-            Add(needs, man, static_cast<std::size_t>(std::max(crowd->MenStartCount(), 0)));
-        }
-    }
-    return needs;
-}
-
-}  // namespace
-
 void LevelLoader::StockLikelyLevels() {
     // The level loaded next is this one again (after a loss) or the one after it (after a win):
     // either, with its enemy men, is cloned ahead in the quiet frames of this one. Only one is ever
     // loaded, so each template is wanted as much as the one that needs it most.
-    std::vector<StockNeed> wanted;
+    std::vector<LevelStock::Need> wanted;
     const int next = _curLvlInd == LAST_SELECTION ? 0 : std::min(_curLvlInd + 1, LevelCount() - 1);
     for (const int index : {_curLvlInd, next}) {
         if (const SceneObject* level = TemplateFor(index).Root()) {
-            for (const StockNeed& need : NeedsOf(*level, _gameData->EnemyCharacterPrefabs())) {
+            for (const LevelStock::Need& need :
+                 LevelStock::NeedsOf(*level, _gameData->EnemyCharacterPrefabs())) {
                 auto it = std::find_if(wanted.begin(), wanted.end(),
-                                       [&need](const StockNeed& w) { return w.root == need.root; });
+                                       [&need](const LevelStock::Need& w) { return w.root == need.root; });
                 if (it == wanted.end()) {
                     wanted.push_back(need);
                 } else {
@@ -119,13 +87,14 @@ void LevelLoader::StockLikelyLevels() {
     TemplateStock& stock = Engine::Current().Stock();
     for (const Ref<SceneObject>& stocked : _stockedTemplates) {
         const SceneObject* root = stocked.Get();
-        if (root != nullptr && std::none_of(wanted.begin(), wanted.end(),
-                                            [root](const StockNeed& need) { return need.root == root; })) {
+        if (root != nullptr &&
+            std::none_of(wanted.begin(), wanted.end(),
+                         [root](const LevelStock::Need& need) { return need.root == root; })) {
             stock.Want(*root, 0);  // a level no longer in sight
         }
     }
     _stockedTemplates.clear();
-    for (const StockNeed& need : wanted) {
+    for (const LevelStock::Need& need : wanted) {
         stock.Want(*need.root, need.count);
         _stockedTemplates.emplace_back(const_cast<SceneObject*>(need.root));
     }

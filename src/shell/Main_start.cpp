@@ -1,5 +1,7 @@
 #include "shell/Main_start.h"
 
+#include "core/GameData.h"
+#include "level/LevelStock.h"
 #include "level/StoreKeys.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/engine/Engine.h"
@@ -43,6 +45,7 @@ void Main_start::Reflect(TypeRegistry& registry) {
         .Field("LvlsARY", &Main_start::LvlsARY)
         .Field("_privacyPolicyLink", &Main_start::_privacyPolicyLink)
         .Field("_rateUsLink", &Main_start::_rateUsLink)
+        .Field("_gameData", &Main_start::_gameData)
         .Operation("StartBtn", &Main_start::StartBtn)
         .Operation("Lvl_back", &Main_start::Lvl_back)
         .Operation("LvlSelection", &Main_start::LvlSelection)
@@ -142,6 +145,9 @@ void Main_start::GoBack() {
 
 void Main_start::LvlSelection(int b) {
     Engine::Current().Store().SetInt(StoreKeys::SELECT_LEVEL, b);
+    if (const GameData* data = _gameData.Get()) {
+        LevelStock::StockChosen(*data, b);  // the loading seconds clone it, so its load only wakes it
+    }
     SetShown(Lvl_Pnl, false);
     SetShown(Load_pnl, true);
     Invoke([this] { Gameplay_start(); }, LOADING_SECONDS);

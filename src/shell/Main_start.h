@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: its panels, the level grid, the sound switch and the way into the game.
 
+#include "platform/assets/AssetRef.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Object.h"
 
@@ -9,6 +10,7 @@
 
 namespace tw {
 
+class GameData;
 class SceneObject;
 class TypeRegistry;
 class UIButton;
@@ -16,9 +18,9 @@ class UIButton;
 /// Drives the menu scene. It shows one panel at a time (main, level grid, exit dialog over the main
 /// panel, information, loading); every public operation is a click handler bound to a button of the
 /// scene. On its first frame it enables the level buttons up to the stored "UnLockedLevels" and shows
-/// the sound button that matches the stored switch. A level choice stores "SelectLevel" and loads the
-/// gameplay scene 1.5 seconds later. The back key (Escape) opens the exit dialog from the main panel
-/// and goes back to the main panel from any other panel.
+/// the sound button that matches the stored switch. A level choice stores "SelectLevel", has the
+/// level cloned ahead and loads the gameplay scene 1.5 seconds later. The back key (Escape) opens the
+/// exit dialog from the main panel and goes back to the main panel from any other panel.
 class Main_start final : public Behaviour {
 public:
     static constexpr float LOADING_SECONDS = 1.5f;
@@ -74,6 +76,8 @@ private:
     // The addresses the privacy-policy and rate buttons open: designer settings, not code.
     std::string _privacyPolicyLink;
     std::string _rateUsLink;
+    // The levels the grid offers: the one chosen is cloned ahead during the loading seconds.
+    AssetRef<GameData> _gameData;
 };
 
 }  // namespace tw

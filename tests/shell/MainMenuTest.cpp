@@ -2,6 +2,11 @@
 
 #include "shell/Main_start.h"
 
+#include "core/GameData.h"
+#include "crowd/Crowd.h"
+#include "crowd/Man.h"
+#include "level/Level.h"
+#include "level/LevelLoader.h"
 #include "level/StoreKeys.h"
 #include "platform/log/Log.h"
 #include "platform/services/Application.h"
@@ -232,6 +237,53 @@ TEST(MainMenuTest, AChoiceStoresTheLevelAtOnceAndLoadsTheGameOneAndAHalfSecondsL
     EXPECT_EQ(world.engine.ActiveScene().Name(), "Main_Menu");
     world.Seconds(0.15);
     EXPECT_EQ(world.engine.ActiveScene().Name(), "CoreScene_Demo");
+}
+
+/// What the stock held of a level and of its enemy men at the moment the level was announced.
+struct StockAtLoad {
+    void Note(Level& level) {
+        const TemplateStock& stock = Engine::Current().Stock();
+        const GameData& data = *level.GetSceneObject().GetScene()->FindFirst<LevelLoader>()->Data();
+        levelIdle = stock.IdleCount(*data.LevelPrefabs()[CHOSEN].Root());
+        enemyMen = 0;
+        for (const Crowd* crowd : level.EnemyCrowds()) {
+            enemyMen += crowd->MenCount();
+        }
+        menIdle = 0;
+        for (const TemplateRef<Man>& man : data.EnemyCharacterPrefabs()) {
+            menIdle += stock.IdleCount(*man.Root());
+        }
+        noted = true;
+    }
+    static constexpr int CHOSEN = 11;
+    bool noted = false;
+    std::size_t levelIdle = 0;
+    std::size_t menIdle = 0;
+    int enemyMen = 0;
+};
+
+TEST(MainMenuTest, TheLoadingSecondsCloneTheChosenLevelWithItsEnemyMenAndItsLoadTakesThem) {
+    ShellWorld world;
+    world.engine.Store().SetInt(StoreKeys::UNLOCKED_LEVELS, 14);
+    world.Load("Main_Menu");
+    world.Frames(1);
+    world.Tap("PlayButton");
+    world.Tap("Level 12");
+    world.Seconds(Main_start::LOADING_SECONDS - 0.1);
+    ASSERT_EQ(world.engine.ActiveScene().Name(), "Main_Menu");
+    const TemplateStock& stock = world.engine.Stock();
+    EXPECT_TRUE(stock.IsFull()) << "the loading panel shows long enough for the level and its men";
+    const std::size_t idleBefore = stock.TotalIdle();
+
+    StockAtLoad atLoad;
+    GameEvents::OnLevelLoad.Subscribe(&atLoad, &StockAtLoad::Note);
+    world.Seconds(0.3);
+    ASSERT_TRUE(atLoad.noted);
+    EXPECT_EQ(world.engine.Store().GetInt(StoreKeys::SELECT_LEVEL), StockAtLoad::CHOSEN);
+    EXPECT_EQ(atLoad.levelIdle, 0u) << "the level played is the clone made ahead";
+    EXPECT_GT(atLoad.enemyMen, 200);
+    EXPECT_EQ(atLoad.menIdle + static_cast<std::size_t>(atLoad.enemyMen) + 1, idleBefore)
+        << "every enemy man is one made ahead, and nothing else was stocked";
 }
 
 TEST(MainMenuTest, ALockedLevelCannotBeChosen) {

@@ -1,0 +1,33 @@
+#pragma once
+// What the engine clones ahead for a level to come: the level and the enemy men it spawns as it loads.
+
+#include "platform/assets/AssetRef.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace tw {
+
+class GameData;
+class Man;
+class SceneObject;
+
+/// The clones a level's load takes from the engine's stock, and the asking for them. The loader
+/// asks for the level played and the next one; the level grid asks for the level chosen in it,
+/// whose load follows a few seconds later, so that the load frame only wakes what was cloned.
+class LevelStock {
+public:
+    struct Need {
+        const SceneObject* root;
+        std::size_t count;
+    };
+
+    /// The level itself (one) and the enemy men of each character its crowds start with.
+    static std::vector<Need> NeedsOf(const SceneObject& level,
+                                     const std::vector<TemplateRef<Man>>& enemyPrefabs);
+    /// Asks the stock for the level of `selection` (clamped to the levels there are) and its enemy
+    /// men, on top of what it holds for other levels; nothing for a game without levels.
+    static void StockChosen(const GameData& gameData, int selection);
+};
+
+}  // namespace tw
