@@ -45,6 +45,10 @@ void Behaviour::SetEnabled(bool enabled) {
 
 /* LIFECYCLE */
 
+void Behaviour::Start() {
+    _lacksPhases |= Scene::PHASE_START;
+}
+
 void Behaviour::Update() {
     _lacksPhases |= Scene::PHASE_UPDATE;
 }

@@ -54,9 +54,9 @@ protected:
     /* LIFECYCLE, called by the frame loop */
     virtual void Awake() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
     // The defaults do nothing and tell the scene so, which then stops calling them for every
     // behaviour of that type: an override must not call the default it replaces.
+    virtual void Start();
     virtual void Update();
     virtual void LateUpdate();
     virtual void FixedUpdate();
@@ -92,7 +92,7 @@ private:
     bool _destroyRequested = false;
     bool _destroyed = false;
     bool _hasStartedRoutines = false;  // most behaviours never start one: nothing to stop then
-    std::uint8_t _lacksPhases = 0;     // the frame phases (Scene::Phase bits) this type has no call for
+    std::uint8_t _lacksPhases = 0;     // the calls (Scene::Phase bits) this type has none of its own for
 };
 
 }  // namespace tw

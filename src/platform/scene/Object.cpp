@@ -13,6 +13,7 @@ struct Entry {
 struct ObjectTable {
     std::vector<Entry> entries{Entry{}};
     std::vector<std::uint32_t> freeSlots;
+    std::uint64_t removals = 0;
 
     ObjectId Add(Object* object) {
         std::uint32_t slot;
@@ -40,6 +41,7 @@ struct ObjectTable {
         entry.object = nullptr;
         ++entry.generation;  // ids taken before stay stale even when the slot is reused
         freeSlots.push_back(id.slot);
+        ++removals;
     }
 
     Object* Find(ObjectId id) const {
@@ -68,6 +70,10 @@ void Object::Retire() {
 }
 
 Object* Object::Find(ObjectId id) { return Table().Find(id); }
+
+std::uint64_t Object::Removals() {
+    return Table().removals;
+}
 
 std::size_t LiveObjectCount() {
     const ObjectTable& table = Table();

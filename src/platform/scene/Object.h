@@ -32,6 +32,9 @@ public:
 
     /// The live object of an id, or null once it has been destroyed.
     static Object* Find(ObjectId id);
+    /// Counts the objects that have left the table. While it stays as it was, every object live
+    /// then still is: a walk can trust its pointers without asking the table about each.
+    static std::uint64_t Removals();
 
 private:
     friend class Graveyard;

@@ -103,13 +103,19 @@ void Scene::WakeHierarchy(SceneObject& object) {
     if (!object._activeInHierarchy) {
         return;
     }
-    Ref<SceneObject> alive(&object);
-    for (std::size_t i = 0; i < object._behaviours.size() && alive; ++i) {
+    // A callback may free the scene at once (a scene loaded in an Awake): the table is asked about
+    // the object only once something has left it, which a man's wake never sees.
+    const std::uint64_t removals = Object::Removals();
+    const Ref<SceneObject> ref(&object);
+    const auto alive = [removals, &ref] { return Object::Removals() == removals || ref; };
+    for (std::size_t i = 0; i < object._behaviours.size() && alive(); ++i) {
         Behaviour& behaviour = *object._behaviours[i];
         behaviour.RunAwake();
-        behaviour.RunEnable();
+        if (alive()) {
+            behaviour.RunEnable();
+        }
     }
-    for (std::size_t i = 0; alive && i < object._children.size(); ++i) {
+    for (std::size_t i = 0; alive() && i < object._children.size(); ++i) {
         WakeHierarchy(*object._children[i]);
     }
 }
@@ -181,6 +187,12 @@ void Scene::Register(Behaviour& behaviour) {
             list.members.push_back(&behaviour);
         }
     }
+    if (lacks == EVERY_PHASE) {
+        // Its start would do nothing and no update of its own waits for it (a man's mesh parts):
+        // it counts as started now, while its memory is at hand, and the start pass never reads it.
+        behaviour._started = true;
+        return;
+    }
     _pendingStart.emplace_back(&behaviour);
 }
 
@@ -198,6 +210,14 @@ std::uint8_t Scene::KnownLacks(const Behaviour& behaviour) const {
         s_lastLacks = lacks;
     }
     return lacks;
+}
+
+void Scene::LearnLacks(const Behaviour& behaviour, Phase phase) {
+    if ((behaviour._lacksPhases & phase) == 0 || (KnownLacks(behaviour) & phase) != 0) {
+        return;
+    }
+    s_typeLacks[&typeid(behaviour)] |= phase;
+    s_lastLacksType = nullptr;
 }
 
 std::size_t Scene::PhaseBehaviourCount(Phase phase) const {
@@ -369,6 +389,7 @@ void Scene::RunStarts() {
             }
             if (behaviour->IsActiveAndEnabled()) {
                 behaviour->RunStart();
+                LearnLacks(*behaviour, PHASE_START);
             } else {
                 waiting.push_back(ref);
             }
@@ -411,8 +432,7 @@ void Scene::ForEachLive(PhaseList& list, const Call& call) {
         }
         call(*behaviour);
         if ((behaviour->_lacksPhases & list.phase) != 0) {
-            s_typeLacks[&typeid(*behaviour)] |= list.phase;
-            s_lastLacksType = nullptr;
+            LearnLacks(*behaviour, list.phase);
             members[i] = nullptr;
             left = true;
         }

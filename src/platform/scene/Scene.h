@@ -19,7 +19,14 @@ namespace tw {
 class Scene {
 public:
     /// The every-frame phases, as bits: a behaviour type without a call for one is not visited in it.
-    enum Phase : std::uint8_t { PHASE_UPDATE = 1, PHASE_LATE_UPDATE = 2, PHASE_FIXED_UPDATE = 4 };
+    /// A type without a Start and without any of them is not even listed to start.
+    enum Phase : std::uint8_t {
+        PHASE_UPDATE = 1,
+        PHASE_LATE_UPDATE = 2,
+        PHASE_FIXED_UPDATE = 4,
+        PHASE_START = 8,
+        EVERY_PHASE = 15
+    };
 
     Scene(std::string name, bool isLive);
     ~Scene();
@@ -90,6 +97,8 @@ private:
     template <class Call>
     void ForEachLive(PhaseList& list, const Call& call);
     std::uint8_t KnownLacks(const Behaviour& behaviour) const;
+    /// Notes for the behaviour's type that it has no call of its own for `phase`, once it showed so.
+    void LearnLacks(const Behaviour& behaviour, Phase phase);
     static void NoteReadinessChange() { ++s_readinessChanges; }
     void DropDeadPendingStarts();
 

@@ -1,3 +1,4 @@
+#include "platform/assets/Instantiate.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -325,6 +326,66 @@ TEST_F(SceneTest, PhasesVisitOnlyBehaviourTypesThatHaveACallForThemAndKeepTheirO
     g_calls.clear();
     engine.RunFrame(0.02f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"update D", "update A", "update C"}));
+}
+
+/// Calls after the frame only: no start, no update, no fixed step of its own.
+class OnlyLate : public Behaviour {
+protected:
+    void LateUpdate() override { g_calls.push_back("late " + GetSceneObject().Name()); }
+};
+
+TEST_F(SceneTest, ATypeWithoutAStartOfItsOwnStillWaitsForTheStartPassWhenItHasAnyOtherCall) {
+    // Spawned in an update, once the scene knows both types: the marker has nothing at all to do, the
+    // other only an after-frame call, which waits for the next frame's start pass as any first call does.
+    class Spawner : public Behaviour {
+    protected:
+        void Update() override {
+            SceneObject& spawned = GetSceneObject().GetScene()->CreateObject("S" + std::to_string(++_count));
+            spawned.AddBehaviour<Marker>();
+            spawned.AddBehaviour<OnlyLate>();
+        }
+        int _count = 0;
+    };
+    SceneObject& known = scene().CreateObject("K");
+    known.AddBehaviour<Marker>();
+    known.AddBehaviour<OnlyLate>();
+    engine.RunFrame(0.02f);
+    scene().CreateObject("P").AddBehaviour<Spawner>();
+    g_calls.clear();
+    engine.RunFrame(0.02f);  // the spawner starts and spawns S1
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late K"}));
+    g_calls.clear();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late K", "late S1"}));
+}
+
+TEST_F(SceneTest, ASceneReplacedByAWakingBehaviourWakesNothingMoreOfIt) {
+    class Replacer : public Behaviour {
+    protected:
+        void OnEnable() override { Engine::Current().ReplaceActiveScene("Next"); }
+    };
+    for (const bool first : {true, false}) {
+        g_calls.clear();
+        auto root = std::make_unique<SceneObject>("R");
+        if (first) {
+            root->AddBehaviour<Replacer>();
+            root->AddBehaviour<Recorder>();
+        } else {
+            root->AddBehaviour<Recorder>();
+            for (const char* name : {"C", "D"}) {
+                TemplateCloner::AttachChild(*root, std::make_unique<SceneObject>(name));
+            }
+            root->Child(0)->AddBehaviour<Replacer>();
+            root->Child(0)->AddBehaviour<Recorder>();
+            root->Child(1)->AddBehaviour<Recorder>();
+        }
+        scene().Adopt(std::move(root));
+        const std::vector<std::string> expected =
+            first ? std::vector<std::string>{}
+                  : std::vector<std::string>{"awake R", "enable R", "disable R", "destroy R"};
+        EXPECT_EQ(g_calls, expected) << "the behaviours after the replacement never wake";
+        EXPECT_EQ(scene().Name(), "Next");
+    }
 }
 
 /// Updates only what is drawn, like a face.
