@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tw {
 
@@ -28,6 +29,7 @@ std::unique_ptr<SceneObject> TemplateStock::Take(const SceneObject& prototype) {
     }
     std::unique_ptr<SceneObject> clone = std::move(shelf->idle.back());
     shelf->idle.pop_back();
+    _takenSinceRefill = true;
     return clone;
 }
 
@@ -89,6 +91,9 @@ void TemplateStock::Refill(double budgetSeconds) {
     const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(budgetSeconds));
     DropGoneTemplates();
+    if (std::exchange(_takenSinceRefill, false)) {
+        return;
+    }
     bool first = true;
     for (Shelf& shelf : _shelves) {
         while (shelf.idle.size() < shelf.wanted) {

@@ -29,7 +29,9 @@ public:
     void Want(const SceneObject& prototype, std::size_t idle);
     /// Makes clones of the templates whose shelves are short until `budgetSeconds` of real time
     /// are spent (one at least, so a stock fills even while every frame is busy), and drops the
-    /// shelves of templates that are gone.
+    /// shelves of templates that are gone. None after clones were taken since the last refill: the
+    /// frame that took them (a gate, a switch, a level's load) is the busiest of all, and the next
+    /// quiet one refills.
     void Refill(double budgetSeconds);
     /// Clones made ahead of the first shortage: everything that is wanted, at once.
     void FillAll();
@@ -60,6 +62,7 @@ private:
 
     Graveyard* _graveyard;
     std::vector<Shelf> _shelves;
+    bool _takenSinceRefill = false;
 };
 
 }  // namespace tw

@@ -172,6 +172,13 @@ TEST_F(TemplateStockTest, ShelvesFillInSpareTimeKeepToWhatIsWantedAndGoWithTheir
     EXPECT_EQ(stock.IdleCount(*prototype), 0u);
     EXPECT_EQ(engine.ActiveScene().RootCount(), 2u);
 
+    // The frame that took from the stock clones nothing more; the next one does.
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(stock.IdleCount(*prototype), 0u);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(stock.IdleCount(*prototype), 1u);
+    Instantiate(*prototype);
+
     const std::size_t before = LiveObjectCount();
     stock.Want(*prototype, 2);
     stock.FillAll();
