@@ -108,7 +108,7 @@ void Scene::WakeHierarchy(SceneObject& object) {
     const std::uint64_t removals = Object::Removals();
     const Ref<SceneObject> ref(&object);
     const auto alive = [removals, &ref] { return Object::Removals() == removals || ref; };
-    for (std::size_t i = 0; i < object._behaviours.size() && alive(); ++i) {
+    for (std::size_t i = 0; alive() && i < object._behaviours.size(); ++i) {
         Behaviour& behaviour = *object._behaviours[i];
         behaviour.RunAwake();
         if (alive()) {
