@@ -52,6 +52,7 @@ void Animator::Install(std::shared_ptr<const tw::RuntimeController> controller) 
     const AnimatorController* graph = controller ? &controller->Graph() : nullptr;
     const bool sameGraph = graph == _graph;
     _runtime = std::move(controller);
+    _currentClip = nullptr;
     if (!sameGraph) {
         _graph = graph;
         StartOver();
@@ -338,16 +339,38 @@ void Animator::Update() {
     if (!_transitionsSettled) {
         _transitionsSettled = !TakeTransition();
     }
-    const std::shared_ptr<const AnimationClip>& clip = _runtime->ClipOf(_state);
+    const AnimationClip* clip = CurrentClipAddress();
     const double from = _time;
     const bool inclusive = std::exchange(_freshStart, false);
-    Advance(clip.get(), Time::DeltaTime() * _graph->States()[_state].speed * _speed);
-    PoseIfRead(clip.get());
-    if (clip && !clip->Events().empty()) {
+    Advance(clip, Time::DeltaTime() * _graph->States()[_state].speed * _speed);
+    PoseIfRead(clip);
+    if (clip != nullptr && !clip->Events().empty()) {
         // Held, not borrowed: an event may change the clip or the controller.
-        const std::shared_ptr<const AnimationClip> held = clip;
+        const std::shared_ptr<const AnimationClip> held = CurrentClip();
         FireEvents(*held, from, _time, inclusive);
     }
+}
+
+const std::shared_ptr<const AnimationClip>& Animator::CurrentClip() {
+    // The reference stays good while the controller is held: an override table's slots are fixed
+    // at its making, and a controller's states never change.
+    const std::uint64_t edits = tw::RuntimeController::ClipEdits();
+    if (_currentClip == nullptr || _currentClipState != _state || _currentClipEdits != edits) {
+        _currentClip = &_runtime->ClipOf(_state);
+        _currentClipAddress = _currentClip->get();
+        _currentClipState = _state;
+        _currentClipEdits = edits;
+    }
+    return *_currentClip;
+}
+
+const AnimationClip* Animator::CurrentClipAddress() {
+    // Every frame of every man comes here: his own override table stays out of the cache.
+    if (_currentClip == nullptr || _currentClipState != _state ||
+        _currentClipEdits != tw::RuntimeController::ClipEdits()) {
+        CurrentClip();
+    }
+    return _currentClipAddress;
 }
 
 void Animator::Advance(const AnimationClip* clip, float seconds) {
@@ -382,7 +405,7 @@ void Animator::SamplePose(bool apply) {
     if (!HasOwner()) {
         return;
     }
-    const std::shared_ptr<const AnimationClip>& clip = _runtime->ClipOf(_state);
+    const std::shared_ptr<const AnimationClip>& clip = CurrentClip();
     if (!clip) {
         const AnimatorState& state = _graph->States()[_state];
         if (state.slot >= 0) {

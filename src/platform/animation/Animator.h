@@ -170,6 +170,11 @@ private:
     bool CheckLayer(int layer, bool allowAnyLayer) const;
     void PlayState(int state, float normalizedTime);
     void EnterState(std::size_t state, double time);
+    /// ClipOf(the current state), found again only once the state, the controller or an override
+    /// table has changed.
+    const std::shared_ptr<const AnimationClip>& CurrentClip();
+    /// The same clip, read without reaching into the controller's storage.
+    const AnimationClip* CurrentClipAddress();
     void Advance(const AnimationClip* clip, float seconds);
     bool ShouldPose() const;
     /// Poses the bones of `clip`, the one the current state plays, if something reads them.
@@ -187,13 +192,18 @@ private:
     AssetRef<AnimatorController> _controller;
     float _speed = 1.0f;
     bool _poseReadByRules = false;
-    bool _poseStale = true;                       // the bones lag behind the state and its time
+    bool _poseStale = true;  // the bones lag behind the state and its time
 
     /* playing */
     bool _bound = false;
     std::shared_ptr<const tw::RuntimeController> _runtime;
     const AnimatorController* _graph = nullptr;  // kept alive by _runtime
     std::vector<ParameterValue> _values;
+    // What CurrentClip found, for which state and as of which override edit; null when not yet.
+    const std::shared_ptr<const AnimationClip>* _currentClip = nullptr;
+    const AnimationClip* _currentClipAddress = nullptr;
+    std::size_t _currentClipState = 0;
+    std::uint64_t _currentClipEdits = 0;
     std::size_t _state = 0;
     double _time = 0.0;          // seconds into the state; grows past the length of a looping clip
     bool _freshStart = false;    // the next update's events include those at _time itself
