@@ -188,29 +188,29 @@ private:
     /// True the first time only, per kind: the caller then logs its warning.
     bool FirstWarning(Warning kind) const;
 
-    /* serialized */
-    AssetRef<AnimatorController> _controller;
-    float _speed = 1.0f;
-    bool _poseReadByRules = false;
-    bool _poseStale = true;  // the bones lag behind the state and its time
-
-    /* playing */
+    // What every update reads comes first, side by side, so that a frame of a few hundred animators
+    // touches as few cache lines as it can.
+    float _speed = 1.0f;            // serialized
+    bool _poseReadByRules = false;  // serialized
+    bool _poseStale = true;         // the bones lag behind the state and its time
     bool _bound = false;
-    std::shared_ptr<const tw::RuntimeController> _runtime;
+    bool _freshStart = false;  // the next update's events include those at _time itself
+    // No transition held at the last look, and neither the state nor a parameter has changed since:
+    // conditions read nothing else, so none can hold now either.
+    bool _transitionsSettled = false;
     const AnimatorController* _graph = nullptr;  // kept alive by _runtime
-    std::vector<ParameterValue> _values;
+    std::size_t _state = 0;
+    double _time = 0.0;  // seconds into the state; grows past the length of a looping clip
     // What CurrentClip found, for which state and as of which override edit; null when not yet.
     const std::shared_ptr<const AnimationClip>* _currentClip = nullptr;
     const AnimationClip* _currentClipAddress = nullptr;
     std::size_t _currentClipState = 0;
     std::uint64_t _currentClipEdits = 0;
-    std::size_t _state = 0;
-    double _time = 0.0;          // seconds into the state; grows past the length of a looping clip
-    bool _freshStart = false;    // the next update's events include those at _time itself
+
+    AssetRef<AnimatorController> _controller;  // serialized
+    std::shared_ptr<const tw::RuntimeController> _runtime;
+    std::vector<ParameterValue> _values;
     std::uint64_t _entries = 0;  // counts state starts, so an event that restarts the state stops the rest
-    // No transition held at the last look, and neither the state nor a parameter has changed since:
-    // conditions read nothing else, so none can hold now either.
-    bool _transitionsSettled = false;
     bool _retryMissingBones = false;
     std::vector<ClipBinding> _bindings;
     std::uint64_t _bindingUses = 0;
