@@ -29,10 +29,7 @@ void Animator::SetSpeed(float speed) {
     _speed = speed > 0.0f ? speed : 0.0f;
 }
 
-void Animator::EnsureBound() {
-    if (_bound) {
-        return;
-    }
+void Animator::Bind() {
     _bound = true;
     if (_controller) {
         // Controllers are only ever made shared (loaded or read through FromJson).

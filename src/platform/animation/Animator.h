@@ -157,7 +157,12 @@ private:
         WARN_BONE = 32,
     };
 
-    void EnsureBound();
+    void EnsureBound() {
+        if (!_bound) {
+            Bind();
+        }
+    }
+    void Bind();
     const AnimatorController* BoundGraph() const;
     void Install(std::shared_ptr<const tw::RuntimeController> controller);
     void StartOver();
