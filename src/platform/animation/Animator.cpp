@@ -49,7 +49,7 @@ void Animator::Install(std::shared_ptr<const tw::RuntimeController> controller) 
     const AnimatorController* graph = controller ? &controller->Graph() : nullptr;
     const bool sameGraph = graph == _graph;
     _runtime = std::move(controller);
-    _currentClip = nullptr;
+    _clipFound = false;
     if (!sameGraph) {
         _graph = graph;
         StartOver();
@@ -298,7 +298,8 @@ void Animator::PlayState(int state, float normalizedTime) {
 }
 
 void Animator::EnterState(std::size_t state, double time) {
-    _state = state;
+    _state = static_cast<std::uint32_t>(state);
+    _clipFound = false;
     _time = time;
     _freshStart = true;
     ++_entries;
@@ -348,26 +349,15 @@ void Animator::Update() {
     }
 }
 
-const std::shared_ptr<const AnimationClip>& Animator::CurrentClip() {
-    // The reference stays good while the controller is held: an override table's slots are fixed
-    // at its making, and a controller's states never change.
-    const std::uint64_t edits = tw::RuntimeController::ClipEdits();
-    if (_currentClip == nullptr || _currentClipState != _state || _currentClipEdits != edits) {
-        _currentClip = &_runtime->ClipOf(_state);
-        _currentClipAddress = _currentClip->get();
-        _currentClipState = _state;
-        _currentClipEdits = edits;
-    }
-    return *_currentClip;
-}
-
 const AnimationClip* Animator::CurrentClipAddress() {
     // Every frame of every man comes here: his own override table stays out of the cache.
-    if (_currentClip == nullptr || _currentClipState != _state ||
-        _currentClipEdits != tw::RuntimeController::ClipEdits()) {
-        CurrentClip();
+    const std::uint64_t edits = tw::RuntimeController::ClipEdits();
+    if (!_clipFound || _clipEdits != edits) {
+        _clipAddress = _runtime->ClipOf(_state).get();
+        _clipEdits = edits;
+        _clipFound = true;
     }
-    return _currentClipAddress;
+    return _clipAddress;
 }
 
 void Animator::Advance(const AnimationClip* clip, float seconds) {
@@ -485,7 +475,7 @@ SceneObject* Animator::BoneOf(ClipBinding& binding, std::size_t track) {
 }
 
 void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool inclusive) {
-    const std::uint64_t entries = _entries;
+    const std::uint32_t entries = _entries;
     const auto crossed = [&](double at) { return (inclusive ? at >= from : at > from) && at <= to; };
     const auto fire = [&](const ClipEvent& event) {
         if (!TypeRegistry::Global().InvokeOnObject(GetSceneObject(), event.operation)) {

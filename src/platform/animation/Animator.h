@@ -175,10 +175,10 @@ private:
     bool CheckLayer(int layer, bool allowAnyLayer) const;
     void PlayState(int state, float normalizedTime);
     void EnterState(std::size_t state, double time);
-    /// ClipOf(the current state), found again only once the state, the controller or an override
-    /// table has changed.
-    const std::shared_ptr<const AnimationClip>& CurrentClip();
-    /// The same clip, read without reaching into the controller's storage.
+    /// ClipOf(the current state).
+    const std::shared_ptr<const AnimationClip>& CurrentClip() const { return _runtime->ClipOf(_state); }
+    /// The same clip, kept until the state, the controller or an override table changes, so that an
+    /// update does not reach into the controller's storage.
     const AnimationClip* CurrentClipAddress();
     void Advance(const AnimationClip* clip, float seconds);
     bool ShouldPose() const;
@@ -194,7 +194,8 @@ private:
     bool FirstWarning(Warning kind) const;
 
     // What every update reads comes first, side by side, so that a frame of a few hundred animators
-    // touches as few cache lines as it can.
+    // touches as few cache lines as it can; the whole stays as small as it was before the clip was
+    // kept, as thousands are made and freed with their men.
     float _speed = 1.0f;            // serialized
     bool _poseReadByRules = false;  // serialized
     bool _poseStale = true;         // the bones lag behind the state and its time
@@ -203,22 +204,22 @@ private:
     // No transition held at the last look, and neither the state nor a parameter has changed since:
     // conditions read nothing else, so none can hold now either.
     bool _transitionsSettled = false;
+    // Whether `_clipAddress` is what the runtime controller gives the current state, as of
+    // `_clipEdits` override edits.
+    bool _clipFound = false;
+    std::uint32_t _state = 0;
     const AnimatorController* _graph = nullptr;  // kept alive by _runtime
-    std::size_t _state = 0;
     double _time = 0.0;  // seconds into the state; grows past the length of a looping clip
-    // What CurrentClip found, for which state and as of which override edit; null when not yet.
-    const std::shared_ptr<const AnimationClip>* _currentClip = nullptr;
-    const AnimationClip* _currentClipAddress = nullptr;
-    std::size_t _currentClipState = 0;
-    std::uint64_t _currentClipEdits = 0;
+    const AnimationClip* _clipAddress = nullptr;
+    std::uint64_t _clipEdits = 0;
 
     AssetRef<AnimatorController> _controller;  // serialized
     std::shared_ptr<const tw::RuntimeController> _runtime;
     std::vector<ParameterValue> _values;
-    std::uint64_t _entries = 0;  // counts state starts, so an event that restarts the state stops the rest
-    bool _retryMissingBones = false;
     std::vector<ClipBinding> _bindings;
     std::uint64_t _bindingUses = 0;
+    std::uint32_t _entries = 0;  // counts state starts, so an event that restarts the state stops the rest
+    bool _retryMissingBones = false;
     mutable std::uint8_t _warned = 0;
 
     Vec3 _lookAtPosition{0.0f};
