@@ -9,6 +9,7 @@ namespace tw {
 class Crowd;
 class GameData;
 class Level;
+class Man;
 
 /// Keeps the leash: a world point that runs along the road at the crowd speed and moves sideways
 /// with the player's drags, kept on the road. Every tick each man of the player's crowd is drawn
@@ -36,7 +37,11 @@ private:
     void ReInit();
     void OnUpdate(float deltaTime);
     void MoveLeashZ(float deltaSpeed);
+    class ParentFrame;
     void MoveMen(float deltaSpeed);
+    void MoveMan(ParentFrame& frame, Man& man, float t, float turn) const;
+    /// Four men at once, each exactly as MoveMan moves him.
+    void MoveFourMen(ParentFrame& frame, Man* const* men, float t, float turn) const;
     void UpdateLabelPositioning(float deltaSpeed);
     template <class Subscription>
     void ForEachSubscription(const Subscription& change);

@@ -155,6 +155,40 @@ TEST_F(PlayerCrowdMoverTest, AManOnHisTargetStaysAndTurnsToFaceTheRoad) {
     EXPECT_NEAR(forward.z, 1.0f, 1e-6f);
 }
 
+TEST_F(PlayerCrowdMoverTest, EveryManOfABigCrowdGoesTowardsHisOwnSlotAndOneOnHisSlotOnlyTurns) {
+    // Ten men are moved four at a time and then two: those on their slots, or walking on the level
+    // ground, sit among men walking up or down a step, and each must get his own move.
+    Start(0.0f, 5.0f, 1.0f, 10);
+    const Quat sideways = Math::FromEulerDegrees({0.0f, 90.0f, 0.0f});
+    const Vec3 offsets[] = {
+        {0.4f, 0.1f, -1.0f}, {0.0f, 0.0f, 0.0f},   {-0.3f, -0.05f, -0.6f}, {0.5f, 0.0f, -0.5f},
+        {0.2f, 0.2f, 1.0f},  {-0.7f, 0.1f, -0.2f}, {0.0f, 0.0f, 0.0f},     {0.1f, -0.1f, -2.0f},
+        {0.6f, 0.3f, -0.4f}, {-0.2f, 0.0f, -0.9f},
+    };
+    ASSERT_EQ(Player().Men().size(), std::size(offsets));
+    std::vector<Vec3> targets;
+    for (std::size_t i = 0; i < std::size(offsets); ++i) {
+        Man& man = *Player().Men()[i];
+        targets.push_back(mover->LeashPos() + man.TargetLocalPos());
+        man.GetSceneObject().SetPose(targets.back() + offsets[i], sideways);
+    }
+    GameEvents::LevelStartClick();
+    GameEvents::GameUpdate(0.05f);  // a quarter of the way and of the turn
+
+    for (std::size_t i = 0; i < std::size(offsets); ++i) {
+        SCOPED_TRACE("man " + std::to_string(i));
+        const SceneObject& man = Player().Men()[i]->GetSceneObject();
+        const Vec3 expected = targets[i] + 0.75f * offsets[i];
+        EXPECT_NEAR(man.Position().x, expected.x, 1e-5f);
+        EXPECT_NEAR(man.Position().y, expected.y, 1e-5f);
+        EXPECT_NEAR(man.Position().z, expected.z, 1e-5f);
+        const Quat look = Math::LookRotation(Math::NormalizedOrZero(-offsets[i]));
+        const Quat turned = Math::Nlerp(sideways, look, 0.25f);
+        EXPECT_NEAR(std::abs(glm::dot(man.Rotation(), turned)), 1.0f, 1e-5f);
+    }
+    EXPECT_EQ(Player().Men()[1]->GetSceneObject().Position(), targets[1]) << "on his slot, he stays";
+}
+
 TEST_F(PlayerCrowdMoverTest, AtSpeedFiveEveryManAndTheLabelTrailByOneMetreAtAnyFrameRate) {
     for (float dt : {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 20.0f}) {
         SCOPED_TRACE(dt);

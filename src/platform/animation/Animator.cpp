@@ -29,10 +29,7 @@ void Animator::SetSpeed(float speed) {
     _speed = speed > 0.0f ? speed : 0.0f;
 }
 
-void Animator::EnsureBound() {
-    if (_bound) {
-        return;
-    }
+void Animator::Bind() {
     _bound = true;
     if (_controller) {
         // Controllers are only ever made shared (loaded or read through FromJson).
@@ -52,6 +49,7 @@ void Animator::Install(std::shared_ptr<const tw::RuntimeController> controller) 
     const AnimatorController* graph = controller ? &controller->Graph() : nullptr;
     const bool sameGraph = graph == _graph;
     _runtime = std::move(controller);
+    _clipFound = false;
     if (!sameGraph) {
         _graph = graph;
         StartOver();
@@ -300,7 +298,8 @@ void Animator::PlayState(int state, float normalizedTime) {
 }
 
 void Animator::EnterState(std::size_t state, double time) {
-    _state = state;
+    _state = static_cast<std::uint32_t>(state);
+    _clipFound = false;
     _time = time;
     _freshStart = true;
     ++_entries;
@@ -338,16 +337,27 @@ void Animator::Update() {
     if (!_transitionsSettled) {
         _transitionsSettled = !TakeTransition();
     }
-    const std::shared_ptr<const AnimationClip>& clip = _runtime->ClipOf(_state);
+    const AnimationClip* clip = CurrentClipAddress();
     const double from = _time;
     const bool inclusive = std::exchange(_freshStart, false);
-    Advance(clip.get(), Time::DeltaTime() * _graph->States()[_state].speed * _speed);
-    PoseIfRead(clip.get());
-    if (clip && !clip->Events().empty()) {
+    Advance(clip, Time::DeltaTime() * _graph->States()[_state].speed * _speed);
+    PoseIfRead(clip);
+    if (clip != nullptr && !clip->Events().empty()) {
         // Held, not borrowed: an event may change the clip or the controller.
-        const std::shared_ptr<const AnimationClip> held = clip;
+        const std::shared_ptr<const AnimationClip> held = CurrentClip();
         FireEvents(*held, from, _time, inclusive);
     }
+}
+
+const AnimationClip* Animator::CurrentClipAddress() {
+    // Every frame of every man comes here: his own override table stays out of the cache.
+    const std::uint64_t edits = tw::RuntimeController::ClipEdits();
+    if (!_clipFound || _clipEdits != edits) {
+        _clipAddress = _runtime->ClipOf(_state).get();
+        _clipEdits = edits;
+        _clipFound = true;
+    }
+    return _clipAddress;
 }
 
 void Animator::Advance(const AnimationClip* clip, float seconds) {
@@ -382,7 +392,7 @@ void Animator::SamplePose(bool apply) {
     if (!HasOwner()) {
         return;
     }
-    const std::shared_ptr<const AnimationClip>& clip = _runtime->ClipOf(_state);
+    const std::shared_ptr<const AnimationClip>& clip = CurrentClip();
     if (!clip) {
         const AnimatorState& state = _graph->States()[_state];
         if (state.slot >= 0) {
@@ -465,7 +475,7 @@ SceneObject* Animator::BoneOf(ClipBinding& binding, std::size_t track) {
 }
 
 void Animator::FireEvents(const AnimationClip& clip, double from, double to, bool inclusive) {
-    const std::uint64_t entries = _entries;
+    const std::uint32_t entries = _entries;
     const auto crossed = [&](double at) { return (inclusive ? at >= from : at > from) && at <= to; };
     const auto fire = [&](const ClipEvent& event) {
         if (!TypeRegistry::Global().InvokeOnObject(GetSceneObject(), event.operation)) {

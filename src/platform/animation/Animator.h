@@ -157,7 +157,12 @@ private:
         WARN_BONE = 32,
     };
 
-    void EnsureBound();
+    void EnsureBound() {
+        if (!_bound) {
+            Bind();
+        }
+    }
+    void Bind();
     const AnimatorController* BoundGraph() const;
     void Install(std::shared_ptr<const tw::RuntimeController> controller);
     void StartOver();
@@ -170,6 +175,11 @@ private:
     bool CheckLayer(int layer, bool allowAnyLayer) const;
     void PlayState(int state, float normalizedTime);
     void EnterState(std::size_t state, double time);
+    /// ClipOf(the current state).
+    const std::shared_ptr<const AnimationClip>& CurrentClip() const { return _runtime->ClipOf(_state); }
+    /// The same clip, kept until the state, the controller or an override table changes, so that an
+    /// update does not reach into the controller's storage.
+    const AnimationClip* CurrentClipAddress();
     void Advance(const AnimationClip* clip, float seconds);
     bool ShouldPose() const;
     /// Poses the bones of `clip`, the one the current state plays, if something reads them.
@@ -183,27 +193,33 @@ private:
     /// True the first time only, per kind: the caller then logs its warning.
     bool FirstWarning(Warning kind) const;
 
-    /* serialized */
-    AssetRef<AnimatorController> _controller;
-    float _speed = 1.0f;
-    bool _poseReadByRules = false;
-    bool _poseStale = true;                       // the bones lag behind the state and its time
-
-    /* playing */
+    // What every update reads comes first, side by side, so that a frame of a few hundred animators
+    // touches as few cache lines as it can; the whole stays as small as it was before the clip was
+    // kept, as thousands are made and freed with their men.
+    float _speed = 1.0f;            // serialized
+    bool _poseReadByRules = false;  // serialized
+    bool _poseStale = true;         // the bones lag behind the state and its time
     bool _bound = false;
-    std::shared_ptr<const tw::RuntimeController> _runtime;
-    const AnimatorController* _graph = nullptr;  // kept alive by _runtime
-    std::vector<ParameterValue> _values;
-    std::size_t _state = 0;
-    double _time = 0.0;          // seconds into the state; grows past the length of a looping clip
-    bool _freshStart = false;    // the next update's events include those at _time itself
-    std::uint64_t _entries = 0;  // counts state starts, so an event that restarts the state stops the rest
+    bool _freshStart = false;  // the next update's events include those at _time itself
     // No transition held at the last look, and neither the state nor a parameter has changed since:
     // conditions read nothing else, so none can hold now either.
     bool _transitionsSettled = false;
-    bool _retryMissingBones = false;
+    // Whether `_clipAddress` is what the runtime controller gives the current state, as of
+    // `_clipEdits` override edits.
+    bool _clipFound = false;
+    std::uint32_t _state = 0;
+    const AnimatorController* _graph = nullptr;  // kept alive by _runtime
+    double _time = 0.0;  // seconds into the state; grows past the length of a looping clip
+    const AnimationClip* _clipAddress = nullptr;
+    std::uint64_t _clipEdits = 0;
+
+    AssetRef<AnimatorController> _controller;  // serialized
+    std::shared_ptr<const tw::RuntimeController> _runtime;
+    std::vector<ParameterValue> _values;
     std::vector<ClipBinding> _bindings;
     std::uint64_t _bindingUses = 0;
+    std::uint32_t _entries = 0;  // counts state starts, so an event that restarts the state stops the rest
+    bool _retryMissingBones = false;
     mutable std::uint8_t _warned = 0;
 
     Vec3 _lookAtPosition{0.0f};

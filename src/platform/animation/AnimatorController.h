@@ -6,6 +6,7 @@
 #include "platform/assets/AssetDatabase.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,16 @@ public:
     virtual const AnimatorController& Graph() const = 0;
     /// The clip that state `state` of the graph plays now, or null for none.
     virtual const std::shared_ptr<const AnimationClip>& ClipOf(std::size_t state) const = 0;
+
+    /// Counts the changes of any override table anywhere: while it stands still, ClipOf gives every
+    /// state the same clip as before, so an animator may keep what it found.
+    static std::uint64_t ClipEdits() { return s_clipEdits; }
+
+protected:
+    static void CountClipEdit() { ++s_clipEdits; }
+
+private:
+    static inline std::uint64_t s_clipEdits = 0;
 };
 
 /// A controller asset, with one layer ("Base Layer"):

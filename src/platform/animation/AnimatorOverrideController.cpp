@@ -19,6 +19,7 @@ bool AnimatorOverrideController::Set(std::string_view slot, std::shared_ptr<cons
         return false;
     }
     _clips[static_cast<std::size_t>(index)] = std::move(clip);
+    CountClipEdit();
     return true;
 }
 

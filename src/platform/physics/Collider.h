@@ -67,15 +67,16 @@ private:
     friend class PhysicsWorld;
     friend void RegisterPhysicsTypes(TypeRegistry& registry);
 
+    // What every physics step reads of every collider comes first, beside the behaviour's own flags.
     bool _isTrigger = false;
+    mutable float _looseReach = -1.0f;  // from the object's origin at scale one; below 0 until worked out
+    PhysicsWorld* _world = nullptr;     // the world this collider is in, while it is
+    std::size_t _worldIndex = 0;        // its place in that world's list
+    std::uint32_t _sweepRank = 0;       // its place in that world's last sweep order, a hint for the next
     Vec3 _center{0.0f};
-    PhysicsWorld* _world = nullptr;  // the world this collider is in, while it is
-    std::size_t _worldIndex = 0;     // its place in that world's list
-    std::uint32_t _sweepRank = 0;    // its place in that world's last sweep order, a hint for the next
     // The kept shape and the world stamp of the object it was made at (stamps are never 0 and never
     // repeat, so a clone, which copies these, works its own out).
     mutable std::uint64_t _shapeStamp = 0;
-    mutable float _looseReach = -1.0f;  // from the object's origin at scale one; below 0 until worked out
     mutable WorldShape _shape;
     mutable Aabb _bounds;
 };

@@ -20,12 +20,16 @@ bool InHierarchyOf(const SceneObject& object, const SceneObject* root) {
     return root != nullptr && (&object == root || object.IsChildOf(*root));
 }
 
+std::uint64_t IdKey(ObjectId id) {
+    return (std::uint64_t{id.generation} << 32) | id.slot;
+}
+
 }  // namespace
 
-std::size_t PhysicsWorld::PairHash::operator()(const PairKey& key) const {
-    std::uint64_t h = (std::uint64_t(key.trigger.slot) << 32) ^ key.trigger.generation;
-    h = h * 0x9E3779B97F4A7C15ull ^ ((std::uint64_t(key.other.slot) << 32) ^ key.other.generation);
-    return static_cast<std::size_t>(h ^ (h >> 29));
+bool PhysicsWorld::PairKey::operator<(const PairKey& key) const {
+    const std::uint64_t mine = IdKey(trigger);
+    const std::uint64_t theirs = IdKey(key.trigger);
+    return mine != theirs ? mine < theirs : IdKey(other) < IdKey(key.other);
 }
 
 PhysicsWorld::PairKey PhysicsWorld::Pair::Key() const {
@@ -44,12 +48,6 @@ PhysicsWorld* PhysicsWorld::Current() {
     Engine* engine = Engine::TryCurrent();
     return engine != nullptr ? engine->FindSystem<PhysicsWorld>() : nullptr;
 }
-
-namespace {
-
-std::uint64_t IdKey(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.slot; }
-
-}  // namespace
 
 /* MEMBERSHIP */
 
@@ -85,11 +83,16 @@ void PhysicsWorld::PurgeLeftPairs() const {
     if (_leftColliders.empty()) {
         return;
     }
-    const std::unordered_set<std::uint64_t> left(_leftColliders.begin(), _leftColliders.end());
+    std::sort(_leftColliders.begin(), _leftColliders.end());
+    const auto left = [this](ObjectId id) {
+        return std::binary_search(_leftColliders.begin(), _leftColliders.end(), IdKey(id));
+    };
+    std::erase_if(_touching, [&left](const PairKey& key) { return left(key.trigger) || left(key.other); });
     _leftColliders.clear();
-    std::erase_if(_touching, [&left](const PairKey& key) {
-        return left.count(IdKey(key.trigger)) != 0 || left.count(IdKey(key.other)) != 0;
-    });
+}
+
+bool PhysicsWorld::WasTouching(const PairKey& key) const {
+    return std::binary_search(_touching.begin(), _touching.end(), key);
 }
 
 void PhysicsWorld::Compact() {
@@ -159,7 +162,7 @@ void PhysicsWorld::FindSolids(const Aabb& bounds, const SceneObject* ignored,
 
 bool PhysicsWorld::AreTouching(const Collider& trigger, const Collider& other) const {
     PurgeLeftPairs();
-    return TakesPart(trigger) && TakesPart(other) && _touching.count(PairKey{trigger.Id(), other.Id()}) != 0;
+    return TakesPart(trigger) && TakesPart(other) && WasTouching(PairKey{trigger.Id(), other.Id()});
 }
 
 /* STEPPING */
@@ -171,33 +174,34 @@ void PhysicsWorld::FixedStep() {
     FindTouchingPairs(_touchingNow);
 
     // Work out what changed before any callback runs, so that what they do cannot disturb the diff.
-    std::unordered_set<PairKey, PairHash> now;
-    now.reserve(_touchingNow.size());
-    std::vector<PairKey> enters;
+    _touchingNext.clear();
+    _enters.clear();
     for (const Pair& pair : _touchingNow) {
         const PairKey key = pair.Key();
-        now.insert(key);
-        if (_touching.count(key) == 0) {
-            enters.push_back(key);
+        _touchingNext.push_back(key);
+        if (!WasTouching(key)) {
+            _enters.push_back(key);
         }
     }
-    std::vector<PairKey> exits;
+    std::sort(_touchingNext.begin(), _touchingNext.end());
+    _exits.clear();
     for (const PairKey& key : _touchingOrder) {
-        if (now.count(key) == 0 && _touching.count(key) != 0) {
-            exits.push_back(key);
+        if (!std::binary_search(_touchingNext.begin(), _touchingNext.end(), key) && WasTouching(key)) {
+            _exits.push_back(key);
         }
     }
-    _touching = std::move(now);
+    _touching.swap(_touchingNext);
     _touchingOrder.clear();
     for (const Pair& pair : _touchingNow) {
         _touchingOrder.push_back(pair.Key());
     }
     _touchingNow.clear();
 
-    for (const PairKey& key : exits) {
+    // The callbacks never step the world, so these lists hold still while they run.
+    for (const PairKey& key : _exits) {
         ReportExit(key);
     }
-    for (const PairKey& key : enters) {
+    for (const PairKey& key : _enters) {
         ReportEnter(key);
     }
 }
@@ -440,7 +444,7 @@ void PhysicsWorld::ReportExit(const PairKey& key) {
         other = FindCollider(key.other);
         PurgeLeftPairs();
         return trigger != nullptr && other != nullptr && TakesPart(*trigger) && TakesPart(*other) &&
-               _touching.count(key) == 0;
+               !WasTouching(key);
     };
     Collider* trigger = nullptr;
     Collider* other = nullptr;
@@ -466,7 +470,7 @@ void PhysicsWorld::ReportEnter(const PairKey& key) {
         trigger = FindCollider(key.trigger);
         other = FindCollider(key.other);
         PurgeLeftPairs();
-        return trigger != nullptr && other != nullptr && _touching.count(key) != 0 && TakesPart(*trigger) &&
+        return trigger != nullptr && other != nullptr && WasTouching(key) && TakesPart(*trigger) &&
                TakesPart(*other);
     };
     Collider* trigger = nullptr;

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace tw {
@@ -73,9 +72,8 @@ private:
         ObjectId trigger;
         ObjectId other;
         bool operator==(const PairKey&) const = default;
-    };
-    struct PairHash {
-        std::size_t operator()(const PairKey& key) const;
+        /// Any fixed order, for the sorted lists of pairs.
+        bool operator<(const PairKey& key) const;
     };
     struct Pair {
         Collider* trigger;
@@ -142,10 +140,15 @@ private:
     float _sweepReach = 0.0f;  // the longest solid in the sweep, along its axis
     std::vector<Pair> _touchingNow;
     void PurgeLeftPairs() const;
-    // The pairs overlapping as of the last step, less those whose collider left since (once purged).
-    mutable std::unordered_set<PairKey, PairHash> _touching;
+    bool WasTouching(const PairKey& key) const;
+    // The pairs overlapping as of the last step, less those whose collider left since (once purged),
+    // sorted. The lists below are kept from step to step, so a step allocates nothing once warm.
+    mutable std::vector<PairKey> _touching;
     mutable std::vector<std::uint64_t> _leftColliders;  // left since the last purge, as id keys
-    std::vector<PairKey> _touchingOrder;              // the same pairs in the order they were found
+    std::vector<PairKey> _touchingOrder;                // the same pairs in the order they were found
+    std::vector<PairKey> _touchingNext;                 // scratch of a step: the pairs found, sorted
+    std::vector<PairKey> _enters;
+    std::vector<PairKey> _exits;
     StepStats _stats;
 };
 

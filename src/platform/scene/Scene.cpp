@@ -134,7 +134,8 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
             moved.push_back(behaviour);
         }
     }
-    std::erase_if(_behaviours, [&moved](Behaviour* b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
+    std::erase_if(_behaviours,
+                  [&moved](Behaviour* b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
     destination._behaviours.insert(destination._behaviours.end(), moved.begin(), moved.end());
     for (std::size_t p = 0; p < _phases.size(); ++p) {
         std::vector<Behaviour*>& from = _phases[p].members;
@@ -164,7 +165,8 @@ SceneObject* Scene::FindRoot(std::string_view name) const {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
-    auto it = std::find_if(_roots.begin(), _roots.end(), [&object](const auto& root) { return root.get() == &object; });
+    auto it = std::find_if(_roots.begin(), _roots.end(),
+                           [&object](const auto& root) { return root.get() == &object; });
     if (it == _roots.end()) {
         return nullptr;
     }
@@ -173,7 +175,9 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
     return taken;
 }
 
-void Scene::AddRoot(std::unique_ptr<SceneObject> object) { _roots.push_back(std::move(object)); }
+void Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+    _roots.push_back(std::move(object));
+}
 
 void Scene::Register(Behaviour& behaviour) {
     if (!_isLive) {
@@ -377,6 +381,12 @@ void Scene::RunStarts() {
     // skipped when nothing was enabled or activated since, as none of them can be ready.
     const std::uint64_t since = s_readinessChanges;
     const std::size_t skipped = since == _waitingSince ? std::min(_waitingCount, _pendingStart.size()) : 0;
+    if (skipped == _pendingStart.size()) {
+        // Every one of them still waits and none came since, as in most of the four passes a frame.
+        _waitingCount = skipped;
+        _waitingSince = since;
+        return;
+    }
     std::vector<Ref<Behaviour>> waiting(_pendingStart.begin(), _pendingStart.begin() + skipped);
     _pendingStart.erase(_pendingStart.begin(), _pendingStart.begin() + skipped);
     while (!_pendingStart.empty()) {
@@ -416,6 +426,10 @@ void Scene::DropDeadPendingStarts() {
     _waitingCount = keptWaiting;
 }
 
+namespace {
+constexpr std::size_t PREFETCH_AHEAD = 8;
+}  // namespace
+
 template <class Call>
 void Scene::ForEachLive(PhaseList& list, const Call& call) {
     // Behaviours added during the pass wait for the next one; destroyed ones stay in the list
@@ -425,6 +439,11 @@ void Scene::ForEachLive(PhaseList& list, const Call& call) {
     const std::size_t count = members.size();
     bool left = false;
     for (std::size_t i = 0; i < count && i < members.size(); ++i) {
+        // Behaviours lie all over the heap, and many in the list sleep on inactive objects (pooled
+        // effects): ask for the flags of one a few places on while this one is looked at.
+        if (i + PREFETCH_AHEAD < members.size()) {
+            __builtin_prefetch(members[i + PREFETCH_AHEAD]);
+        }
         Behaviour* behaviour = members[i];
         if (behaviour == nullptr || !behaviour->_started || behaviour->_destroyRequested ||
             !behaviour->IsActiveAndEnabled()) {

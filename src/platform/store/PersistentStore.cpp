@@ -51,7 +51,7 @@ constexpr const char* WRITE_ONE = "INSERT OR REPLACE INTO entries (key, value) V
 void KeepInBrowserStorage() {
 #if defined(__EMSCRIPTEN__)
     EM_ASM({
-        if (typeof throngwayFlushStore === "function") {
+        if (typeof throngwayFlushStore == = "function") {
             throngwayFlushStore();
         }
     });
@@ -59,6 +59,17 @@ void KeepInBrowserStorage() {
 }
 
 constexpr const char* TAKE_THE_LOCK = "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT";
+
+// A write-ahead log commits a write with one flush to the disk where a rollback journal takes four,
+// and a write is just as lasting: each commit is flushed before SetInt returns. Under the exclusive
+// lock the log's index lives in the game's own memory. The browser keeps its rollback journal.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* USE_THE_LOG = "PRAGMA synchronous = FULL";
+constexpr const char* LEAVE_THE_LOG = "";
+#else
+constexpr const char* USE_THE_LOG = "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL";
+constexpr const char* LEAVE_THE_LOG = "PRAGMA journal_mode = DELETE";
+#endif
 
 /* OPENING ONE FILE */
 
@@ -405,6 +416,11 @@ PersistentStore::PersistentStore(std::string path, sqlite3* database, sqlite3_st
 
 PersistentStore::~PersistentStore() {
     sqlite3_finalize(_write);
+    if (_inTheLog) {
+        // Left with a rollback journal, the file can still be read where it cannot be written, which a
+        // file in log mode cannot. Should this fail, the next game that can write takes the log up.
+        sqlite3_exec(_database, LEAVE_THE_LOG, nullptr, nullptr, nullptr);
+    }
     sqlite3_close(_database);
 }
 
@@ -448,6 +464,11 @@ void PersistentStore::SetInt(std::string_view key, int value) {
 }
 
 int PersistentStore::WriteOne(std::string_view key, int value) {
+    if (!_inTheLog) {
+        // At the first write, so that a game that only reads leaves the file as it found it. Where the
+        // log cannot be had (a full disk), the rollback journal serves as before.
+        _inTheLog = sqlite3_exec(_database, USE_THE_LOG, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     // One statement outside any transaction is one transaction, committed when the step returns. An
     // empty view may have no data pointer, which would bind NULL instead of "".
     sqlite3_bind_text(_write, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

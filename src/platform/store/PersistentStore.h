@@ -64,6 +64,7 @@ private:
     sqlite3_stmt* _write;  // prepared once: the one statement every SetInt runs
     Values _values;
     std::set<std::string, std::less<>> _unsaved;  // keys whose value in memory missed the file
+    bool _inTheLog = false;                       // the file commits through a write-ahead log
 };
 
 }  // namespace tw

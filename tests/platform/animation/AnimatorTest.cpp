@@ -218,6 +218,14 @@ TEST_F(AnimatorTest, TheOverrideTableSwapsTheActionClipWithoutRestartingTheState
     animator->Play("Action", 0, 0.5f);
     EXPECT_NEAR(arm->LocalPosition().x, 0.5f, 1e-5f);
     EXPECT_EQ(table->Get("Action"), swing) << "the inner table is untouched";
+
+    // An edit down the chain reaches the animator that plays through the table above, at its next update.
+    outer->Set("Action", nullptr);
+    engine.RunFrame(0.1f);  // swing, 0.35 s in
+    EXPECT_NEAR(DegreesAboutZ(arm->LocalRotation()), 63.0f, 1e-3f);
+    table->Set("Action", idle);
+    engine.RunFrame(0.1f);  // idle, 0.45 s in: 90% of it
+    EXPECT_NEAR(arm->LocalPosition().x, 0.9f, 1e-5f);
 }
 
 TEST_F(AnimatorTest, AnEmptySlotPlaysNothingAndWarnsOncePerAnimator) {
