@@ -50,11 +50,14 @@ constexpr const char* WRITE_ONE = "INSERT OR REPLACE INTO entries (key, value) V
 // storage, so that progress survives a reload.
 void KeepInBrowserStorage() {
 #if defined(__EMSCRIPTEN__)
+    // The block is JavaScript, whose === the formatter would split.
+    // clang-format off
     EM_ASM({
-        if (typeof throngwayFlushStore == = "function") {
+        if (typeof throngwayFlushStore === "function") {
             throngwayFlushStore();
         }
     });
+    // clang-format on
 #endif
 }
 
