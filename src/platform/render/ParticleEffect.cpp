@@ -14,27 +14,27 @@ namespace {
 constexpr float TWO_PI = 6.28318530718f;
 constexpr float SLOWEST_SPEED_FRACTION = 0.5f;
 
+float CosSpread(float spreadDegrees) {
+    return Math::Cos(glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f)));
+}
+
 /// The cone a burst throws its particles in: what every particle's direction shares, worked out once
 /// per burst (a kill throws hundreds of bursts in one frame).
 struct Cone {
-    Cone(const Vec3& coneAxis, float spreadDegrees) : axis(coneAxis) {
-        const float spread = glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f));
-        cosSpread = Math::Cos(spread);
+    explicit Cone(const Vec3& coneAxis) : axis(coneAxis) {
         const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
         u = glm::normalize(glm::cross(helper, axis));
         v = glm::cross(axis, u);
     }
 
-    // A random unit vector within the spread of the axis, uniform over that cap of the sphere.
-    Vec3 RandomDirection() const {
-        const float cosTheta = Random::Range(cosSpread, 1.0f);
+    // The unit vector at that angle from the axis and turn about it: with a cosine drawn uniformly
+    // within the spread, uniform over that cap of the sphere.
+    Vec3 Direction(float cosTheta, float phi) const {
         const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-        const float phi = Random::Range(0.0f, TWO_PI);
         return axis * cosTheta + (u * Math::Cos(phi) + v * Math::Sin(phi)) * sinTheta;
     }
 
     Vec3 axis;
-    float cosSpread;
     Vec3 u;
     Vec3 v;
 };
@@ -49,12 +49,14 @@ std::span<const Particle> ParticleEffect::Particles() const {
 void ParticleEffect::Play() {
     _particles.clear();
     _unsimulatedSteps.clear();
+    _burstShaped = true;
     _burstArmed = true;
 }
 
 void ParticleEffect::Stop() {
     _particles.clear();
     _unsimulatedSteps.clear();
+    _burstShaped = true;
     _burstArmed = false;
 }
 
@@ -95,6 +97,7 @@ void ParticleEffect::Update() {
 }
 
 void ParticleEffect::CatchUp() const {
+    ShapeBurst();
     for (const float seconds : _unsimulatedSteps) {
         Step(seconds);
     }
@@ -111,16 +114,34 @@ void ParticleEffect::ThrowBurst() {
     _burstAlpha = _startColor.a;
     _burstAge = 0.0f;
     _unsimulatedSteps.clear();
+    _burstAxis = axis;
+    _burstCosSpread = CosSpread(_spread);
+    _burstShaped = false;
     const auto count = static_cast<std::size_t>(std::max(_count, 0));
     _particles.reserve(count);
-    const Cone cone(axis, _spread);
     for (std::size_t i = 0; i < count; ++i) {
         Particle particle;
         particle.position = origin;
-        particle.velocity = cone.RandomDirection() * (_speed * Random::Range(SLOWEST_SPEED_FRACTION, 1.0f));
+        // Three draws per particle, in this order, whenever the burst is shaped.
+        const float speedFraction = Random::Range(SLOWEST_SPEED_FRACTION, 1.0f);
+        const float cosTheta = Random::Range(_burstCosSpread, 1.0f);
+        const float phi = Random::Range(0.0f, TWO_PI);
+        particle.velocity = Vec3(cosTheta, phi, speedFraction);
         particle.color = _startColor;
         particle.size = _size;
         _particles.push_back(particle);
+    }
+}
+
+void ParticleEffect::ShapeBurst() const {
+    if (_burstShaped) {
+        return;
+    }
+    _burstShaped = true;
+    const Cone cone(_burstAxis);
+    for (Particle& particle : _particles) {
+        const Vec3 draws = particle.velocity;
+        particle.velocity = cone.Direction(draws.x, draws.y) * (_speed * draws.z);
     }
 }
 

@@ -38,7 +38,10 @@ struct Particle {
 ///
 /// The particles of a burst are all of one age, so they die together: an update only counts their
 /// age and keeps its step, and the flight is worked out, step by step as it would have been, when
-/// the particles are read. A run that draws nothing never simulates them.
+/// the particles are read. A run that draws nothing never simulates them. The burst itself draws its
+/// random numbers at its first update, as the game's random stream has them then, but turns them into
+/// directions only when the particles are first read: a kill of hundreds of men throws as many bursts
+/// in one frame.
 class ParticleEffect : public Behaviour {
 public:
     const Rgba& StartColor() const { return _startColor; }
@@ -71,6 +74,7 @@ private:
     friend class RenderWorld;
 
     void ThrowBurst();
+    void ShapeBurst() const;
     void Step(float seconds) const;
     void CatchUp() const;
 
@@ -84,7 +88,12 @@ private:
     bool _playOnEnable = true;
     bool _landOnSpawnPlane = false;
 
+    // Until the burst is shaped, each particle's velocity holds its three draws: the cosine of its
+    // angle from the axis, its turn about the axis and its fraction of the speed.
     mutable std::vector<Particle> _particles;
+    mutable bool _burstShaped = true;
+    Vec3 _burstAxis{0.0f, 1.0f, 0.0f};
+    float _burstCosSpread = 1.0f;
     mutable std::vector<float> _unsimulatedSteps;  // step times not yet applied to the particles
     float _burstAge = 0.0f;                       // the age of every live particle, in seconds
     bool _burstArmed = false;

@@ -64,7 +64,9 @@ protected:
     /// updates, and only in frames that are drawn.
     virtual bool UpdatesOnlyWhenDrawn() const { return false; }
     virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    // Like the updates, the default tells the scene that the type has no destroy call, so a dead
+    // man's parts can be buried without each being called at the end of the frame.
+    virtual void OnDestroy();
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
@@ -92,7 +94,7 @@ private:
     bool _destroyRequested = false;
     bool _destroyed = false;
     bool _hasStartedRoutines = false;  // most behaviours never start one: nothing to stop then
-    std::uint8_t _lacksPhases = 0;     // the frame phases (Scene::Phase bits) this type has no call for
+    std::uint8_t _lacksPhases = 0;     // the frame phases (Scene::Phase bits) and other calls this type lacks
 };
 
 }  // namespace tw

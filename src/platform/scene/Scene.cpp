@@ -72,6 +72,9 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    if (parent != nullptr) {
+        parent->LeaveQuietBurial();
+    }
     SceneObject& adopted = *object;
     adopted.SetSceneRecursive(this);
     adopted._parent = parent;
@@ -118,6 +121,7 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
     if (root.Parent() != nullptr || root.GetScene() != this || &destination == this) {
         return;
     }
+    root.LeaveQuietBurial();
     std::unique_ptr<SceneObject> taken = TakeRoot(root);
     root.SetSceneRecursive(&destination);
     destination._roots.push_back(std::move(taken));
@@ -218,6 +222,99 @@ void Scene::Destroy(SceneObject& object) {
     }
     object._destroyRequested = true;
     _objectsToDestroy.emplace_back(&object);
+    if (_isLive && !object._activeInHierarchy && object._quietBurial == 0) {
+        PrepareQuietBurial(object);
+    }
+}
+
+void Scene::PrepareQuietBurial(SceneObject& object) {
+    QuietBurials& burials = _quietBurials;
+    const QuietBurial record{burials.objectIds.size(), 0, burials.behaviourIds.size(), 0,
+                             burials.woken.size(),     0};
+    if (burials.records.size() + 1 >= SceneObject::QUIET_MEMBER || !NoteQuietParts(object)) {
+        burials.objectIds.resize(record.firstObject);
+        burials.behaviourIds.resize(record.firstBehaviour);
+        burials.woken.resize(record.firstWoken);
+        return;
+    }
+    burials.records.push_back({record.firstObject, burials.objectIds.size() - record.firstObject,
+                               record.firstBehaviour, burials.behaviourIds.size() - record.firstBehaviour,
+                               record.firstWoken, burials.woken.size() - record.firstWoken});
+    MarkQuietMembers(object);
+    object._quietBurial = static_cast<std::uint32_t>(burials.records.size());
+}
+
+bool Scene::NoteQuietParts(const SceneObject& object) {
+    _quietBurials.objectIds.push_back(object.Id());
+    for (const auto& owned : object._behaviours) {
+        const Behaviour& behaviour = *owned;
+        if (behaviour._destroyRequested || behaviour._isEnabledState || behaviour._hasStartedRoutines ||
+            (behaviour._awoken && !LacksDestroyCall(behaviour))) {
+            return false;
+        }
+        _quietBurials.behaviourIds.push_back(behaviour.Id());
+        if (behaviour._awoken) {
+            _quietBurials.woken.push_back(owned.get());
+        }
+    }
+    for (const auto& child : object._children) {
+        // A part destroyed on its own goes its own way.
+        if (child->_destroyRequested || !NoteQuietParts(*child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Scene::MarkQuietMembers(SceneObject& object) {
+    for (const auto& child : object._children) {
+        child->_quietBurial = SceneObject::QUIET_MEMBER;
+        MarkQuietMembers(*child);
+    }
+}
+
+void Scene::BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& destroyed) {
+    // Its behaviours leave the object table where a tear-down would retire them, and the update
+    // lists with the others; a part destroyed on its own since is covered by its top's record.
+    if (object._quietBurial == SceneObject::QUIET_MEMBER) {
+        return;
+    }
+    const QuietBurial& record = _flushedBurials.records[object._quietBurial - 1];
+    for (std::size_t i = 0; i < record.behaviourCount; ++i) {
+        Object::Retire(_flushedBurials.behaviourIds[record.firstBehaviour + i]);
+    }
+    destroyed.insert(
+        destroyed.end(), _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken),
+        _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken + record.wokenCount));
+}
+
+void Scene::RetireQuietObjects(const SceneObject& top) {
+    const QuietBurial& record = _flushedBurials.records[top._quietBurial - 1];
+    for (std::size_t i = 0; i < record.objectCount; ++i) {
+        Object::Retire(_flushedBurials.objectIds[record.firstObject + i]);
+    }
+}
+
+bool Scene::LacksDestroyCall(const Behaviour& behaviour) {
+    const std::type_info* type = &typeid(behaviour);
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % s_lacksDestroyCall.size();
+    if (s_lacksDestroyCall[slot] == type) {
+        return true;
+    }
+    const auto it = s_typeLacks.find(type);
+    if (it == s_typeLacks.end() || (it->second & LACKS_DESTROY_CALL) == 0) {
+        return false;
+    }
+    s_lacksDestroyCall[slot] = type;
+    return true;
+}
+
+void Scene::NoteDestroyCall(const Behaviour& behaviour) {
+    // The default destroy call marks the behaviour that ran it; its type is known from then on.
+    if (behaviour._awoken && (behaviour._lacksPhases & LACKS_DESTROY_CALL) != 0 &&
+        !LacksDestroyCall(behaviour)) {
+        s_typeLacks[&typeid(behaviour)] |= LACKS_DESTROY_CALL;
+    }
 }
 
 void Scene::Destroy(Behaviour& behaviour) {
@@ -237,6 +334,8 @@ void Scene::FlushDestroyed() {
         behaviours.swap(_behavioursToDestroy);
         std::vector<Ref<SceneObject>> objects;
         objects.swap(_objectsToDestroy);
+        _flushedBurials.Clear();
+        std::swap(_flushedBurials, _quietBurials);
         std::vector<Behaviour*> destroyed;
         for (const Ref<Behaviour>& ref : behaviours) {
             if (Behaviour* behaviour = ref.Get()) {
@@ -246,7 +345,11 @@ void Scene::FlushDestroyed() {
         const bool bury = Engine::TryCurrent() != nullptr;
         for (const Ref<SceneObject>& ref : objects) {
             if (SceneObject* object = ref.Get()) {
-                TearDown(*object, destroyed, bury);
+                if (object->_quietBurial != 0) {
+                    BuryQuietly(*object, destroyed);
+                } else {
+                    TearDown(*object, destroyed, bury);
+                }
             }
         }
         const AddressSet gone(destroyed);
@@ -302,8 +405,13 @@ void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
     // frames, or at once without an engine.
     Engine* engine = Engine::TryCurrent();
     for (std::unique_ptr<SceneObject>& hierarchy : owned) {
+        const bool quiet = hierarchy != nullptr && hierarchy->_quietBurial != 0;
+        if (quiet && hierarchy->_quietBurial != SceneObject::QUIET_MEMBER) {
+            RetireQuietObjects(*hierarchy);
+        }
         if (engine != nullptr) {
-            engine->Buried().Bury(std::move(hierarchy), Graveyard::BEHAVIOURS_RETIRED);
+            engine->Buried().Bury(std::move(hierarchy),
+                                  quiet ? Graveyard::ALL_RETIRED : Graveyard::BEHAVIOURS_RETIRED);
         } else {
             hierarchy.reset();
         }
@@ -315,6 +423,7 @@ void Scene::DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed)
         return;
     }
     behaviour.RunDestroy();
+    NoteDestroyCall(behaviour);
     destroyed.push_back(&behaviour);
 }
 

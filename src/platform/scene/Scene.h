@@ -20,6 +20,8 @@ class Scene {
 public:
     /// The every-frame phases, as bits: a behaviour type without a call for one is not visited in it.
     enum Phase : std::uint8_t { PHASE_UPDATE = 1, PHASE_LATE_UPDATE = 2, PHASE_FIXED_UPDATE = 4 };
+    /// Beside the phase bits: the type's destroy call is the default one, which does nothing.
+    static constexpr std::uint8_t LACKS_DESTROY_CALL = 8;
 
     Scene(std::string name, bool isLive);
     ~Scene();
@@ -79,6 +81,16 @@ private:
     /// with `retire` they leave the object table too, as their hierarchy is to be buried.
     void TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire);
     void DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed);
+    /// A hierarchy destroyed while inactive has had every disable call; when none of its parts has
+    /// a destroy call or a routine either, what its tear-down needs is noted now, while its memory
+    /// is at hand, and the end of the frame only retires and buries it.
+    void PrepareQuietBurial(SceneObject& object);
+    bool NoteQuietParts(const SceneObject& object);
+    static void MarkQuietMembers(SceneObject& object);
+    void BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& destroyed);
+    void RetireQuietObjects(const SceneObject& top);
+    static bool LacksDestroyCall(const Behaviour& behaviour);
+    static void NoteDestroyCall(const Behaviour& behaviour);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
     void AddRoot(std::unique_ptr<SceneObject> object);
     /// The behaviours that one phase visits, in registration order.
@@ -105,6 +117,8 @@ private:
     static inline std::unordered_map<const std::type_info*, std::uint8_t> s_typeLacks;
     static inline const std::type_info* s_lastLacksType = nullptr;  // the entry KnownLacks found last
     static inline std::uint8_t s_lastLacks = 0;
+    // Types known to have no destroy call, by a hash of their record: the few types a man is made of.
+    static inline std::array<const std::type_info*, 16> s_lacksDestroyCall{};
     std::vector<Ref<Behaviour>> _pendingStart;
     // A behaviour can only become ready to start when one is enabled or an object activated: this
     // counts those moments, in every scene. The first `_waitingCount` pending behaviours were found
@@ -115,6 +129,25 @@ private:
     std::uint64_t _waitingSince = 0;
     std::vector<Ref<SceneObject>> _objectsToDestroy;
     std::vector<Ref<Behaviour>> _behavioursToDestroy;
+    // The quiet burials of the objects to destroy: the ids of each hierarchy's objects and
+    // behaviours and its woken behaviours, as ranges of the two lists.
+    struct QuietBurial {
+        std::size_t firstObject, objectCount, firstBehaviour, behaviourCount, firstWoken, wokenCount;
+    };
+    struct QuietBurials {
+        std::vector<QuietBurial> records;
+        std::vector<ObjectId> objectIds;
+        std::vector<ObjectId> behaviourIds;
+        std::vector<Behaviour*> woken;
+        void Clear() {
+            records.clear();
+            objectIds.clear();
+            behaviourIds.clear();
+            woken.clear();
+        }
+    };
+    QuietBurials _quietBurials;
+    QuietBurials _flushedBurials;  // those of the pass in progress
     int _iterating = 0;
 };
 
