@@ -82,7 +82,7 @@ void ParticleEffect::Update() {
         ThrowBurst();
         return;  // a burst shows where it starts on its first frame
     }
-    if (_particles.empty()) {
+    if (!HasParticles()) {
         return;
     }
     // The age is summed exactly as each particle's own would be, so the burst ends on the same step.
@@ -91,6 +91,7 @@ void ParticleEffect::Update() {
     if (_burstAge >= _lifetime) {
         _particles.clear();
         _unsimulatedSteps.clear();
+        _burstShaped = true;
         return;
     }
     _unsimulatedSteps.push_back(seconds);
@@ -114,23 +115,16 @@ void ParticleEffect::ThrowBurst() {
     _burstAlpha = _startColor.a;
     _burstAge = 0.0f;
     _unsimulatedSteps.clear();
+    _particles.clear();
+    _burstOrigin = origin;
     _burstAxis = axis;
     _burstCosSpread = CosSpread(_spread);
-    _burstShaped = false;
+    _burstColor = _startColor;
+    _burstSize = _size;
     const auto count = static_cast<std::size_t>(std::max(_count, 0));
-    _particles.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Particle particle;
-        particle.position = origin;
-        // Three draws per particle, in this order, whenever the burst is shaped.
-        const float speedFraction = Random::Range(SLOWEST_SPEED_FRACTION, 1.0f);
-        const float cosTheta = Random::Range(_burstCosSpread, 1.0f);
-        const float phi = Random::Range(0.0f, TWO_PI);
-        particle.velocity = Vec3(cosTheta, phi, speedFraction);
-        particle.color = _startColor;
-        particle.size = _size;
-        _particles.push_back(particle);
-    }
+    _burstDraws.resize(3 * count);
+    Random::Draw(_burstDraws);
+    _burstShaped = count == 0;
 }
 
 void ParticleEffect::ShapeBurst() const {
@@ -139,9 +133,19 @@ void ParticleEffect::ShapeBurst() const {
     }
     _burstShaped = true;
     const Cone cone(_burstAxis);
-    for (Particle& particle : _particles) {
-        const Vec3 draws = particle.velocity;
-        particle.velocity = cone.Direction(draws.x, draws.y) * (_speed * draws.z);
+    const std::size_t count = _burstDraws.size() / 3;
+    _particles.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t* draws = &_burstDraws[3 * i];
+        const float speedFraction = Random::RangeOf(draws[0], SLOWEST_SPEED_FRACTION, 1.0f);
+        const float cosTheta = Random::RangeOf(draws[1], _burstCosSpread, 1.0f);
+        const float phi = Random::RangeOf(draws[2], 0.0f, TWO_PI);
+        Particle particle;
+        particle.position = _burstOrigin;
+        particle.velocity = cone.Direction(cosTheta, phi) * (_speed * speedFraction);
+        particle.color = _burstColor;
+        particle.size = _burstSize;
+        _particles.push_back(particle);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene/Behaviour.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
     /// Removes every particle at once and cancels a burst not yet thrown.
     void Stop();
     /// A burst is armed or some particle is still alive.
-    bool IsPlaying() const { return _burstArmed || !_particles.empty(); }
+    bool IsPlaying() const { return _burstArmed || HasParticles(); }
 
     /// The live particles, in no particular order.
     std::span<const Particle> Particles() const;
@@ -73,6 +74,7 @@ private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
     friend class RenderWorld;
 
+    bool HasParticles() const { return !_particles.empty() || !_burstShaped; }
     void ThrowBurst();
     void ShapeBurst() const;
     void Step(float seconds) const;
@@ -88,12 +90,17 @@ private:
     bool _playOnEnable = true;
     bool _landOnSpawnPlane = false;
 
-    // Until the burst is shaped, each particle's velocity holds its three draws: the cosine of its
-    // angle from the axis, its turn about the axis and its fraction of the speed.
     mutable std::vector<Particle> _particles;
+    // A burst thrown but not yet shaped into particles: where from, along which axis, in which
+    // colour and size, and the three numbers drawn for each particle (its fraction of the speed,
+    // the cosine of its angle from the axis and its turn about the axis).
     mutable bool _burstShaped = true;
+    std::vector<std::uint32_t> _burstDraws;
+    Vec3 _burstOrigin{0.0f};
     Vec3 _burstAxis{0.0f, 1.0f, 0.0f};
     float _burstCosSpread = 1.0f;
+    Rgba _burstColor;
+    float _burstSize = 0.0f;
     mutable std::vector<float> _unsimulatedSteps;  // step times not yet applied to the particles
     float _burstAge = 0.0f;                       // the age of every live particle, in seconds
     bool _burstArmed = false;
