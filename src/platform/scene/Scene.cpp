@@ -13,7 +13,8 @@ namespace {
 /// thousand for one flag each.
 class AddressSet {
 public:
-    explicit AddressSet(const std::vector<Behaviour*>& members) {
+    // The slots are the caller's, kept between flushes, so a batch kill's set is not a fresh block.
+    AddressSet(const std::vector<Behaviour*>& members, std::vector<const Behaviour*>& slots) : _slots(slots) {
         std::size_t capacity = 16;
         while (capacity < members.size() * 2) {
             capacity *= 2;
@@ -46,7 +47,7 @@ private:
         return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
     }
 
-    std::vector<const Behaviour*> _slots;
+    std::vector<const Behaviour*>& _slots;
     std::size_t _mask = 0;
 };
 
@@ -56,7 +57,7 @@ Scene::Scene(std::string name, bool isLive) : _name(std::move(name)), _isLive(is
 
 Scene::~Scene() {
     // Unloading: every behaviour is disabled and destroyed, roots in order.
-    _behaviours.clear();
+    _liveBehaviourCount = 0;
     for (PhaseList& list : _phases) {
         list.members.clear();
     }
@@ -127,13 +128,9 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
     destination._roots.push_back(std::move(taken));
     // Behaviours follow their objects into the other scene's update lists.
     std::vector<Behaviour*> moved;
-    for (Behaviour* behaviour : _behaviours) {
-        if (behaviour->_owner == &root || behaviour->_owner->IsChildOf(root)) {
-            moved.push_back(behaviour);
-        }
-    }
-    std::erase_if(_behaviours, [&moved](Behaviour* b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
-    destination._behaviours.insert(destination._behaviours.end(), moved.begin(), moved.end());
+    CollectWoken(root, moved);
+    ForgetLive(moved.size());
+    destination._liveBehaviourCount += moved.size();
     for (std::size_t p = 0; p < _phases.size(); ++p) {
         std::vector<Behaviour*>& from = _phases[p].members;
         std::vector<Behaviour*>& to = destination._phases[p].members;
@@ -145,11 +142,28 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
         }
         std::erase(from, nullptr);
     }
-    for (Behaviour* behaviour : moved) {
-        if (!behaviour->_started) {
+    // Those still to start keep their order, which is the order they woke in.
+    for (const Ref<Behaviour>& ref : _pendingStart) {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour != nullptr && !behaviour->_started && std::find(moved.begin(), moved.end(), behaviour) != moved.end()) {
             destination._pendingStart.emplace_back(behaviour);
         }
     }
+}
+
+void Scene::CollectWoken(const SceneObject& object, std::vector<Behaviour*>& woken) {
+    for (const auto& behaviour : object._behaviours) {
+        if (behaviour->_awoken) {
+            woken.push_back(behaviour.get());
+        }
+    }
+    for (const auto& child : object._children) {
+        CollectWoken(*child, woken);
+    }
+}
+
+void Scene::ForgetLive(std::size_t count) {
+    _liveBehaviourCount -= std::min(count, _liveBehaviourCount);
 }
 
 SceneObject* Scene::FindRoot(std::string_view name) const {
@@ -177,7 +191,7 @@ void Scene::Register(Behaviour& behaviour) {
     if (!_isLive) {
         return;
     }
-    _behaviours.push_back(&behaviour);
+    ++_liveBehaviourCount;
     const std::uint8_t lacks = behaviour._lacksPhases | KnownLacks(behaviour);
     const bool drawnOnly = behaviour.UpdatesOnlyWhenDrawn();
     for (PhaseList& list : _phases) {
@@ -283,6 +297,8 @@ void Scene::BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& dest
     for (std::size_t i = 0; i < record.behaviourCount; ++i) {
         Object::Retire(_flushedBurials.behaviourIds[record.firstBehaviour + i]);
     }
+    ForgetLive(record.wokenCount);
+    const_cast<SceneObject&>(object)._buriedQuietly = true;
     destroyed.insert(
         destroyed.end(), _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken),
         _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken + record.wokenCount));
@@ -321,6 +337,9 @@ void Scene::Destroy(Behaviour& behaviour) {
     if (behaviour._destroyRequested) {
         return;
     }
+    if (behaviour._owner != nullptr) {
+        behaviour._owner->LeaveQuietBurial();  // it goes on its own, with its own calls
+    }
     behaviour._destroyRequested = true;
     _behavioursToDestroy.emplace_back(&behaviour);
 }
@@ -352,8 +371,7 @@ void Scene::FlushDestroyed() {
                 }
             }
         }
-        const AddressSet gone(destroyed);
-        std::erase_if(_behaviours, [&gone](Behaviour* b) { return gone.Contains(b); });
+        const AddressSet gone(destroyed, _goneSlots);
         for (PhaseList& list : _phases) {
             std::erase_if(list.members, [&gone](Behaviour* b) { return b == nullptr || gone.Contains(b); });
         }
@@ -424,10 +442,19 @@ void Scene::DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed)
     }
     behaviour.RunDestroy();
     NoteDestroyCall(behaviour);
+    if (behaviour._awoken) {
+        ForgetLive(1);
+    }
     destroyed.push_back(&behaviour);
 }
 
 void Scene::TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire) {
+    // A destroyed hierarchy inside this one that was buried quietly already is done; one still to
+    // come goes the ordinary way with its ancestor.
+    if (object._buriedQuietly) {
+        return;
+    }
+    object.LeaveQuietBurial();
     // Behaviours that go with their object leave the object table while their memory is at hand,
     // their object's own last callback run; the objects themselves leave it when they are buried.
     for (std::size_t i = 0; i < object._behaviours.size(); ++i) {

@@ -63,7 +63,7 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    std::size_t LiveBehaviourCount() const { return _behaviours.size(); }
+    std::size_t LiveBehaviourCount() const { return _liveBehaviourCount; }
     /// How many behaviours the phase still visits (those whose type has a call for it, or has not
     /// shown yet that it has none).
     std::size_t PhaseBehaviourCount(Phase phase) const;
@@ -89,6 +89,8 @@ private:
     static void MarkQuietMembers(SceneObject& object);
     void BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& destroyed);
     void RetireQuietObjects(const SceneObject& top);
+    static void CollectWoken(const SceneObject& object, std::vector<Behaviour*>& woken);
+    void ForgetLive(std::size_t count);
     static bool LacksDestroyCall(const Behaviour& behaviour);
     static void NoteDestroyCall(const Behaviour& behaviour);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
@@ -108,7 +110,11 @@ private:
     std::string _name;
     bool _isLive;
     std::vector<std::unique_ptr<SceneObject>> _roots;
-    std::vector<Behaviour*> _behaviours;
+    // The behaviours woken in this scene and not destroyed yet. Only counted: the update lists hold
+    // them, and a flush has no second, longer list to sweep.
+    std::size_t _liveBehaviourCount = 0;
+    // The slots of the set of behaviours a flush destroyed, kept from one flush to the next.
+    std::vector<const Behaviour*> _goneSlots;
     std::array<PhaseList, 4> _phases{{{PHASE_UPDATE, false, {}},
                                       {PHASE_LATE_UPDATE, false, {}},
                                       {PHASE_FIXED_UPDATE, false, {}},

@@ -146,6 +146,7 @@ private:
     // Destroyed while inactive, with no call left to make at the end of the frame: on the top object
     // its scene's burial record plus one, QUIET_MEMBER below it; 0 otherwise.
     std::uint32_t _quietBurial = 0;
+    bool _buriedQuietly = false;  // the top of a quiet burial whose end-of-frame part has run
     Scene* _scene = nullptr;
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;

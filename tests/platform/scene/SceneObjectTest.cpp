@@ -576,6 +576,33 @@ TEST_F(QuietBurialTest, ADeadHierarchyChangedBeforeTheEndOfTheFrameIsTornDownAsC
     }
 }
 
+TEST_F(QuietBurialTest, ADeadManWhoseCrowdGoesInTheSameFrameIsCountedOnce) {
+    for (const bool crowdFirst : {false, true}) {
+        SCOPED_TRACE(crowdFirst ? "the crowd destroyed first" : "the man destroyed first");
+        const std::size_t behavioursBefore = scene().LiveBehaviourCount();
+        SceneObject& crowd = scene().CreateObject("Crowd");
+        crowd.AddBehaviour<Lamp>();
+        LitMan dead = MakeLitMan(scene(), "Dead", &crowd);
+        LitMan other = MakeLitMan(scene(), "Other", &crowd);
+        engine.RunFrame(0.01f);
+        g_calls.clear();
+        if (crowdFirst) {
+            scene().Destroy(crowd);
+        }
+        dead.root->SetActive(false);
+        scene().Destroy(*dead.root);
+        if (!crowdFirst) {
+            scene().Destroy(crowd);
+        }
+        engine.RunFrame(0.01f);
+        EXPECT_EQ(scene().LiveBehaviourCount(), behavioursBefore);
+        EXPECT_EQ(LiveHandles(dead), 0);
+        EXPECT_EQ(LiveHandles(other), 0);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"disable Dead", "disable Head", "disable Arm", "disable Crowd",
+                                                      "disable Other", "disable Head", "disable Arm"}));
+    }
+}
+
 TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
     LitMan man = MakeLitMan(scene(), "Man", nullptr);
     Lamp* lamp = man.root->GetBehaviour<Lamp>();
