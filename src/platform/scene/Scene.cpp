@@ -145,7 +145,8 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
     // Those still to start keep their order, which is the order they woke in.
     for (const Ref<Behaviour>& ref : _pendingStart) {
         Behaviour* behaviour = ref.Get();
-        if (behaviour != nullptr && !behaviour->_started && std::find(moved.begin(), moved.end(), behaviour) != moved.end()) {
+        if (behaviour != nullptr && !behaviour->_started &&
+            std::find(moved.begin(), moved.end(), behaviour) != moved.end()) {
             destination._pendingStart.emplace_back(behaviour);
         }
     }

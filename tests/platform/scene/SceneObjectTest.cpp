@@ -598,8 +598,9 @@ TEST_F(QuietBurialTest, ADeadManWhoseCrowdGoesInTheSameFrameIsCountedOnce) {
         EXPECT_EQ(scene().LiveBehaviourCount(), behavioursBefore);
         EXPECT_EQ(LiveHandles(dead), 0);
         EXPECT_EQ(LiveHandles(other), 0);
-        EXPECT_EQ(g_calls, (std::vector<std::string>{"disable Dead", "disable Head", "disable Arm", "disable Crowd",
-                                                      "disable Other", "disable Head", "disable Arm"}));
+        EXPECT_EQ(g_calls,
+                  (std::vector<std::string>{"disable Dead", "disable Head", "disable Arm", "disable Crowd",
+                                            "disable Other", "disable Head", "disable Arm"}));
     }
 }
 
