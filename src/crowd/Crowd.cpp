@@ -205,9 +205,15 @@ void Crowd::KillInjuredMen(bool autoPosRefresh) {
     }
     std::vector<Man*> injured;
     injured.swap(_injuredMen);
+    // The dead leave the list together, in one pass that keeps the survivors' order, once every
+    // death is reported; until then the last man not yet killed stands for the list's last man.
+    std::size_t lastAlive = _men.size();
     for (Man* man : injured) {
-        KillMan(man, false);
+        if (!man->IsDead()) {
+            KillMan(*man, lastAlive);
+        }
     }
+    std::erase_if(_men, [](const Man* man) { return man->IsDead(); });
     UpdateMenLabel();
     if (autoPosRefresh) {
         RefreshMenPositioning();
@@ -218,21 +224,18 @@ void Crowd::KillInjuredMen(bool autoPosRefresh) {
     }
 }
 
-void Crowd::KillMan(Man* deadMan, bool updateUI) {
-    auto it = std::find(_men.begin(), _men.end(), deadMan);
-    if (it == _men.end()) {
-        return;  // killed already
-    }
-    _men.erase(it);
-    SceneObject& object = deadMan->GetSceneObject();
+void Crowd::KillMan(Man& deadMan, std::size_t& lastAlive) {
+    deadMan.MarkAsDead();
+    SceneObject& object = deadMan.GetSceneObject();
     GameEvents::ManDead(object.Position(), _bloodColor);
     object.SetActive(false);
-    deadMan->Kill();
-    if (!_men.empty()) {
-        _men.back()->SetTargetLocalPos(deadMan->TargetLocalPos());
+    deadMan.Kill();
+    // The last man takes over the dead man's slot.
+    while (lastAlive > 0 && _men[lastAlive - 1]->IsDead()) {
+        --lastAlive;
     }
-    if (updateUI) {
-        UpdateMenLabel();
+    if (lastAlive > 0) {
+        _men[lastAlive - 1]->SetTargetLocalPos(deadMan.TargetLocalPos());
     }
 }
 

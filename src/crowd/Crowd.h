@@ -39,7 +39,7 @@ public:
     void ChangeMenCount(int value);
     void SpawnMen(int count, bool spawnOnTargetPos);
     void SpawnExactMenAtPositions(int count, const std::vector<Vec3>& positions);
-    /// Marks a man to die in the next batch kill; a man already marked stays marked once.
+    /// Marks a man of this crowd to die in the next batch kill; a man already marked stays marked once.
     void InjureMan(Man& injuredMan);
     void KillSomeMen(int count);
     void KillInjuredMen(bool autoPosRefresh);
@@ -87,7 +87,7 @@ protected:
 private:
     Man* SpawnOne(const Vec3& worldPosition, bool removeUserInterfaces);
     bool PrefabHasCanvas();
-    void KillMan(Man* deadMan, bool updateUI);
+    void KillMan(Man& deadMan, std::size_t& lastAlive);
     void UpdateMenLabel();
     int RoomLeft(int wanted) const;
     void KeepMenInStock();

@@ -16,15 +16,19 @@ public:
 
     const Vec3& TargetLocalPos() const { return _targetLocalPos; }
     bool IsInjured() const { return _isInjured; }
+    /// Killed by his crowd: he is leaving its list and his scene object goes at the end of the frame.
+    bool IsDead() const { return _isDead; }
 
     void SetTargetLocalPos(const Vec3& targetLocalPos) { _targetLocalPos = targetLocalPos; }
     void MarkAsInjured(bool isInjured) { _isInjured = isInjured; }
+    void MarkAsDead() { _isDead = true; }
     /// Destroys the man's scene object (at the end of the frame).
     void Kill();
 
 private:
     Vec3 _targetLocalPos{0.0f};
     bool _isInjured = false;
+    bool _isDead = false;
 };
 
 }  // namespace tw

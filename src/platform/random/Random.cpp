@@ -15,8 +15,12 @@ std::mt19937& Generator() {
 }
 
 // One draw scaled to [0, 1]: 0 and 1 themselves are both reachable.
+float Unit(std::uint32_t draw) {
+    return static_cast<float>(draw >> 8) / static_cast<float>(UNIT_STEPS);
+}
+
 float NextUnit() {
-    return static_cast<float>(Generator()() >> 8) / static_cast<float>(UNIT_STEPS);
+    return Unit(Generator()());
 }
 
 }  // namespace
@@ -30,7 +34,18 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-    const float t = NextUnit();
+    return RangeOf(Generator()(), min, max);
+}
+
+void Random::Draw(std::span<std::uint32_t> draws) {
+    std::mt19937& generator = Generator();
+    for (std::uint32_t& draw : draws) {
+        draw = static_cast<std::uint32_t>(generator());
+    }
+}
+
+float Random::RangeOf(std::uint32_t draw, float min, float max) {
+    const float t = Unit(draw);
     if (min == max) {
         return min;
     }

@@ -2,6 +2,7 @@
 // The game's one source of randomness.
 
 #include <cstdint>
+#include <span>
 
 namespace tw {
 
@@ -31,6 +32,13 @@ public:
 
     /// Uniform in [0, 1], both ends possible.
     static float Value();
+
+    /// Takes as many numbers from the generator as `draws` holds, for a caller that scales them
+    /// later with RangeOf: the numbers that as many calls of Range would have taken, in their order,
+    /// taken in one tight loop.
+    static void Draw(std::span<std::uint32_t> draws);
+    /// What Range(min, max) gives for a number taken by Draw.
+    static float RangeOf(std::uint32_t draw, float min, float max);
 };
 
 }  // namespace tw

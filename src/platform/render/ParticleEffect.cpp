@@ -14,27 +14,27 @@ namespace {
 constexpr float TWO_PI = 6.28318530718f;
 constexpr float SLOWEST_SPEED_FRACTION = 0.5f;
 
+float CosSpread(float spreadDegrees) {
+    return Math::Cos(glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f)));
+}
+
 /// The cone a burst throws its particles in: what every particle's direction shares, worked out once
 /// per burst (a kill throws hundreds of bursts in one frame).
 struct Cone {
-    Cone(const Vec3& coneAxis, float spreadDegrees) : axis(coneAxis) {
-        const float spread = glm::radians(Math::Clamp(spreadDegrees, 0.0f, 180.0f));
-        cosSpread = Math::Cos(spread);
+    explicit Cone(const Vec3& coneAxis) : axis(coneAxis) {
         const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(1.0f, 0.0f, 0.0f);
         u = glm::normalize(glm::cross(helper, axis));
         v = glm::cross(axis, u);
     }
 
-    // A random unit vector within the spread of the axis, uniform over that cap of the sphere.
-    Vec3 RandomDirection() const {
-        const float cosTheta = Random::Range(cosSpread, 1.0f);
+    // The unit vector at that angle from the axis and turn about it: with a cosine drawn uniformly
+    // within the spread, uniform over that cap of the sphere.
+    Vec3 Direction(float cosTheta, float phi) const {
         const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-        const float phi = Random::Range(0.0f, TWO_PI);
         return axis * cosTheta + (u * Math::Cos(phi) + v * Math::Sin(phi)) * sinTheta;
     }
 
     Vec3 axis;
-    float cosSpread;
     Vec3 u;
     Vec3 v;
 };
@@ -49,12 +49,14 @@ std::span<const Particle> ParticleEffect::Particles() const {
 void ParticleEffect::Play() {
     _particles.clear();
     _unsimulatedSteps.clear();
+    _burstShaped = true;
     _burstArmed = true;
 }
 
 void ParticleEffect::Stop() {
     _particles.clear();
     _unsimulatedSteps.clear();
+    _burstShaped = true;
     _burstArmed = false;
 }
 
@@ -80,7 +82,7 @@ void ParticleEffect::Update() {
         ThrowBurst();
         return;  // a burst shows where it starts on its first frame
     }
-    if (_particles.empty()) {
+    if (!HasParticles()) {
         return;
     }
     // The age is summed exactly as each particle's own would be, so the burst ends on the same step.
@@ -89,12 +91,14 @@ void ParticleEffect::Update() {
     if (_burstAge >= _lifetime) {
         _particles.clear();
         _unsimulatedSteps.clear();
+        _burstShaped = true;
         return;
     }
     _unsimulatedSteps.push_back(seconds);
 }
 
 void ParticleEffect::CatchUp() const {
+    ShapeBurst();
     for (const float seconds : _unsimulatedSteps) {
         Step(seconds);
     }
@@ -111,15 +115,36 @@ void ParticleEffect::ThrowBurst() {
     _burstAlpha = _startColor.a;
     _burstAge = 0.0f;
     _unsimulatedSteps.clear();
+    _particles.clear();
+    _burstOrigin = origin;
+    _burstAxis = axis;
+    _burstCosSpread = CosSpread(_spread);
+    _burstColor = _startColor;
+    _burstSize = _size;
     const auto count = static_cast<std::size_t>(std::max(_count, 0));
+    _burstDraws.resize(3 * count);
+    Random::Draw(_burstDraws);
+    _burstShaped = count == 0;
+}
+
+void ParticleEffect::ShapeBurst() const {
+    if (_burstShaped) {
+        return;
+    }
+    _burstShaped = true;
+    const Cone cone(_burstAxis);
+    const std::size_t count = _burstDraws.size() / 3;
     _particles.reserve(count);
-    const Cone cone(axis, _spread);
     for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t* draws = &_burstDraws[3 * i];
+        const float speedFraction = Random::RangeOf(draws[0], SLOWEST_SPEED_FRACTION, 1.0f);
+        const float cosTheta = Random::RangeOf(draws[1], _burstCosSpread, 1.0f);
+        const float phi = Random::RangeOf(draws[2], 0.0f, TWO_PI);
         Particle particle;
-        particle.position = origin;
-        particle.velocity = cone.RandomDirection() * (_speed * Random::Range(SLOWEST_SPEED_FRACTION, 1.0f));
-        particle.color = _startColor;
-        particle.size = _size;
+        particle.position = _burstOrigin;
+        particle.velocity = cone.Direction(cosTheta, phi) * (_speed * speedFraction);
+        particle.color = _burstColor;
+        particle.size = _burstSize;
         _particles.push_back(particle);
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/scene/Behaviour.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -38,7 +39,10 @@ struct Particle {
 ///
 /// The particles of a burst are all of one age, so they die together: an update only counts their
 /// age and keeps its step, and the flight is worked out, step by step as it would have been, when
-/// the particles are read. A run that draws nothing never simulates them.
+/// the particles are read. A run that draws nothing never simulates them. The burst itself draws its
+/// random numbers at its first update, as the game's random stream has them then, but turns them into
+/// directions only when the particles are first read: a kill of hundreds of men throws as many bursts
+/// in one frame.
 class ParticleEffect : public Behaviour {
 public:
     const Rgba& StartColor() const { return _startColor; }
@@ -50,7 +54,7 @@ public:
     /// Removes every particle at once and cancels a burst not yet thrown.
     void Stop();
     /// A burst is armed or some particle is still alive.
-    bool IsPlaying() const { return _burstArmed || !_particles.empty(); }
+    bool IsPlaying() const { return _burstArmed || HasParticles(); }
 
     /// The live particles, in no particular order.
     std::span<const Particle> Particles() const;
@@ -70,7 +74,9 @@ private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
     friend class RenderWorld;
 
+    bool HasParticles() const { return !_particles.empty() || !_burstShaped; }
     void ThrowBurst();
+    void ShapeBurst() const;
     void Step(float seconds) const;
     void CatchUp() const;
 
@@ -85,6 +91,16 @@ private:
     bool _landOnSpawnPlane = false;
 
     mutable std::vector<Particle> _particles;
+    // A burst thrown but not yet shaped into particles: where from, along which axis, in which
+    // colour and size, and the three numbers drawn for each particle (its fraction of the speed,
+    // the cosine of its angle from the axis and its turn about the axis).
+    mutable bool _burstShaped = true;
+    std::vector<std::uint32_t> _burstDraws;
+    Vec3 _burstOrigin{0.0f};
+    Vec3 _burstAxis{0.0f, 1.0f, 0.0f};
+    float _burstCosSpread = 1.0f;
+    Rgba _burstColor;
+    float _burstSize = 0.0f;
     mutable std::vector<float> _unsimulatedSteps;  // step times not yet applied to the particles
     float _burstAge = 0.0f;                       // the age of every live particle, in seconds
     bool _burstArmed = false;

@@ -61,6 +61,10 @@ void Behaviour::FixedUpdate() {
     _lacksPhases |= Scene::PHASE_FIXED_UPDATE;
 }
 
+void Behaviour::OnDestroy() {
+    _lacksPhases |= Scene::LACKS_DESTROY_CALL;
+}
+
 void Behaviour::RunAwake() {
     if (_awoken || _destroyed) {
         return;
@@ -110,6 +114,9 @@ void Behaviour::RunDestroy() {
 /* ROUTINES */
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    if (_owner != nullptr) {
+        _owner->LeaveQuietBurial();  // a routine must be stopped when its behaviour goes
+    }
     _hasStartedRoutines = true;
     return Engine::Current().Routines().Start(*this, std::move(routine));
 }

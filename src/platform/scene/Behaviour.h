@@ -64,7 +64,9 @@ protected:
     /// updates, and only in frames that are drawn.
     virtual bool UpdatesOnlyWhenDrawn() const { return false; }
     virtual void OnDisable() {}
-    virtual void OnDestroy() {}
+    // Like the updates, the default tells the scene that the type has no destroy call, so a dead
+    // man's parts can be buried without each being called at the end of the frame.
+    virtual void OnDestroy();
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
 

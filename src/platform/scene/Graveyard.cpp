@@ -20,7 +20,9 @@ void Graveyard::Bury(std::unique_ptr<SceneObject> hierarchy, Retired retired) {
     if (!hierarchy) {
         return;
     }
-    RetireAll(*hierarchy, retired);
+    if (retired != ALL_RETIRED) {
+        RetireAll(*hierarchy, retired);
+    }
     _buried.push_back(std::move(hierarchy));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     Graveyard(const Graveyard&) = delete;
     Graveyard& operator=(const Graveyard&) = delete;
 
-    enum Retired : bool { NOTHING_RETIRED = false, BEHAVIOURS_RETIRED = true };
+    /// What of a hierarchy has left the object table before its burial.
+    enum Retired : std::uint8_t { NOTHING_RETIRED, BEHAVIOURS_RETIRED, ALL_RETIRED };
     /// Takes a hierarchy whose every callback has run. Its objects, and its behaviours unless the
     /// scene's tear-down already did so, leave the object table now.
     void Bury(std::unique_ptr<SceneObject> hierarchy, Retired retired = NOTHING_RETIRED);

@@ -69,6 +69,8 @@ void Object::Retire() {
     _id = ObjectId{};  // slot 0: the destructor's removal finds nothing
 }
 
+void Object::Retire(ObjectId id) { Table().Remove(id); }
+
 Object* Object::Find(ObjectId id) { return Table().Find(id); }
 
 std::uint64_t Object::Removals() {

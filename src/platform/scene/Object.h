@@ -38,9 +38,13 @@ public:
 
 private:
     friend class Graveyard;
+    friend class Scene;
 
     /// Leaves the object table before the memory goes: handles read empty from now on.
     void Retire();
+    /// The same, by the id alone, without reading the object: the object's own later removal
+    /// finds its id stale and does nothing.
+    static void Retire(ObjectId id);
 
     ObjectId _id;
 };

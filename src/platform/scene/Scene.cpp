@@ -13,7 +13,8 @@ namespace {
 /// thousand for one flag each.
 class AddressSet {
 public:
-    explicit AddressSet(const std::vector<Behaviour*>& members) {
+    // The slots are the caller's, kept between flushes, so a batch kill's set is not a fresh block.
+    AddressSet(const std::vector<Behaviour*>& members, std::vector<const Behaviour*>& slots) : _slots(slots) {
         std::size_t capacity = 16;
         while (capacity < members.size() * 2) {
             capacity *= 2;
@@ -46,7 +47,7 @@ private:
         return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> 32) & _mask;
     }
 
-    std::vector<const Behaviour*> _slots;
+    std::vector<const Behaviour*>& _slots;
     std::size_t _mask = 0;
 };
 
@@ -56,7 +57,7 @@ Scene::Scene(std::string name, bool isLive) : _name(std::move(name)), _isLive(is
 
 Scene::~Scene() {
     // Unloading: every behaviour is disabled and destroyed, roots in order.
-    _behaviours.clear();
+    _liveBehaviourCount = 0;
     for (PhaseList& list : _phases) {
         list.members.clear();
     }
@@ -72,6 +73,9 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    if (parent != nullptr) {
+        parent->LeaveQuietBurial();
+    }
     SceneObject& adopted = *object;
     adopted.SetSceneRecursive(this);
     adopted._parent = parent;
@@ -124,19 +128,15 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
     if (root.Parent() != nullptr || root.GetScene() != this || &destination == this) {
         return;
     }
+    root.LeaveQuietBurial();
     std::unique_ptr<SceneObject> taken = TakeRoot(root);
     root.SetSceneRecursive(&destination);
     destination._roots.push_back(std::move(taken));
     // Behaviours follow their objects into the other scene's update lists.
     std::vector<Behaviour*> moved;
-    for (Behaviour* behaviour : _behaviours) {
-        if (behaviour->_owner == &root || behaviour->_owner->IsChildOf(root)) {
-            moved.push_back(behaviour);
-        }
-    }
-    std::erase_if(_behaviours,
-                  [&moved](Behaviour* b) { return std::find(moved.begin(), moved.end(), b) != moved.end(); });
-    destination._behaviours.insert(destination._behaviours.end(), moved.begin(), moved.end());
+    CollectWoken(root, moved);
+    ForgetLive(moved.size());
+    destination._liveBehaviourCount += moved.size();
     for (std::size_t p = 0; p < _phases.size(); ++p) {
         std::vector<Behaviour*>& from = _phases[p].members;
         std::vector<Behaviour*>& to = destination._phases[p].members;
@@ -148,11 +148,29 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
         }
         std::erase(from, nullptr);
     }
-    for (Behaviour* behaviour : moved) {
-        if (!behaviour->_started) {
+    // Those still to start keep their order, which is the order they woke in.
+    for (const Ref<Behaviour>& ref : _pendingStart) {
+        Behaviour* behaviour = ref.Get();
+        if (behaviour != nullptr && !behaviour->_started &&
+            std::find(moved.begin(), moved.end(), behaviour) != moved.end()) {
             destination._pendingStart.emplace_back(behaviour);
         }
     }
+}
+
+void Scene::CollectWoken(const SceneObject& object, std::vector<Behaviour*>& woken) {
+    for (const auto& behaviour : object._behaviours) {
+        if (behaviour->_awoken) {
+            woken.push_back(behaviour.get());
+        }
+    }
+    for (const auto& child : object._children) {
+        CollectWoken(*child, woken);
+    }
+}
+
+void Scene::ForgetLive(std::size_t count) {
+    _liveBehaviourCount -= std::min(count, _liveBehaviourCount);
 }
 
 SceneObject* Scene::FindRoot(std::string_view name) const {
@@ -183,7 +201,7 @@ void Scene::Register(Behaviour& behaviour) {
     if (!_isLive) {
         return;
     }
-    _behaviours.push_back(&behaviour);
+    ++_liveBehaviourCount;
     const std::uint8_t lacks = behaviour._lacksPhases | KnownLacks(behaviour);
     const bool drawnOnly = behaviour.UpdatesOnlyWhenDrawn();
     for (PhaseList& list : _phases) {
@@ -191,7 +209,7 @@ void Scene::Register(Behaviour& behaviour) {
             list.members.push_back(&behaviour);
         }
     }
-    if (lacks == EVERY_PHASE) {
+    if ((lacks & EVERY_PHASE) == EVERY_PHASE) {
         // Its start would do nothing and no update of its own waits for it (a man's mesh parts):
         // it counts as started now, while its memory is at hand, and the start pass never reads it.
         behaviour._started = true;
@@ -242,11 +260,109 @@ void Scene::Destroy(SceneObject& object) {
     }
     object._destroyRequested = true;
     _objectsToDestroy.emplace_back(&object);
+    if (_isLive && !object._activeInHierarchy && object._quietBurial == 0) {
+        PrepareQuietBurial(object);
+    }
+}
+
+void Scene::PrepareQuietBurial(SceneObject& object) {
+    QuietBurials& burials = _quietBurials;
+    const QuietBurial record{burials.objectIds.size(), 0, burials.behaviourIds.size(), 0,
+                             burials.woken.size(),     0};
+    if (burials.records.size() + 1 >= SceneObject::QUIET_MEMBER || !NoteQuietParts(object)) {
+        burials.objectIds.resize(record.firstObject);
+        burials.behaviourIds.resize(record.firstBehaviour);
+        burials.woken.resize(record.firstWoken);
+        return;
+    }
+    burials.records.push_back({record.firstObject, burials.objectIds.size() - record.firstObject,
+                               record.firstBehaviour, burials.behaviourIds.size() - record.firstBehaviour,
+                               record.firstWoken, burials.woken.size() - record.firstWoken});
+    MarkQuietMembers(object);
+    object._quietBurial = static_cast<std::uint32_t>(burials.records.size());
+}
+
+bool Scene::NoteQuietParts(const SceneObject& object) {
+    _quietBurials.objectIds.push_back(object.Id());
+    for (const auto& owned : object._behaviours) {
+        const Behaviour& behaviour = *owned;
+        if (behaviour._destroyRequested || behaviour._isEnabledState || behaviour._hasStartedRoutines ||
+            (behaviour._awoken && !LacksDestroyCall(behaviour))) {
+            return false;
+        }
+        _quietBurials.behaviourIds.push_back(behaviour.Id());
+        if (behaviour._awoken) {
+            _quietBurials.woken.push_back(owned.get());
+        }
+    }
+    for (const auto& child : object._children) {
+        // A part destroyed on its own goes its own way.
+        if (child->_destroyRequested || !NoteQuietParts(*child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Scene::MarkQuietMembers(SceneObject& object) {
+    for (const auto& child : object._children) {
+        child->_quietBurial = SceneObject::QUIET_MEMBER;
+        MarkQuietMembers(*child);
+    }
+}
+
+void Scene::BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& destroyed) {
+    // Its behaviours leave the object table where a tear-down would retire them, and the update
+    // lists with the others; a part destroyed on its own since is covered by its top's record.
+    if (object._quietBurial == SceneObject::QUIET_MEMBER) {
+        return;
+    }
+    const QuietBurial& record = _flushedBurials.records[object._quietBurial - 1];
+    for (std::size_t i = 0; i < record.behaviourCount; ++i) {
+        Object::Retire(_flushedBurials.behaviourIds[record.firstBehaviour + i]);
+    }
+    ForgetLive(record.wokenCount);
+    const_cast<SceneObject&>(object)._buriedQuietly = true;
+    destroyed.insert(
+        destroyed.end(), _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken),
+        _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken + record.wokenCount));
+}
+
+void Scene::RetireQuietObjects(const SceneObject& top) {
+    const QuietBurial& record = _flushedBurials.records[top._quietBurial - 1];
+    for (std::size_t i = 0; i < record.objectCount; ++i) {
+        Object::Retire(_flushedBurials.objectIds[record.firstObject + i]);
+    }
+}
+
+bool Scene::LacksDestroyCall(const Behaviour& behaviour) {
+    const std::type_info* type = &typeid(behaviour);
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % s_lacksDestroyCall.size();
+    if (s_lacksDestroyCall[slot] == type) {
+        return true;
+    }
+    const auto it = s_typeLacks.find(type);
+    if (it == s_typeLacks.end() || (it->second & LACKS_DESTROY_CALL) == 0) {
+        return false;
+    }
+    s_lacksDestroyCall[slot] = type;
+    return true;
+}
+
+void Scene::NoteDestroyCall(const Behaviour& behaviour) {
+    // The default destroy call marks the behaviour that ran it; its type is known from then on.
+    if (behaviour._awoken && (behaviour._lacksPhases & LACKS_DESTROY_CALL) != 0 &&
+        !LacksDestroyCall(behaviour)) {
+        s_typeLacks[&typeid(behaviour)] |= LACKS_DESTROY_CALL;
+    }
 }
 
 void Scene::Destroy(Behaviour& behaviour) {
     if (behaviour._destroyRequested) {
         return;
+    }
+    if (behaviour._owner != nullptr) {
+        behaviour._owner->LeaveQuietBurial();  // it goes on its own, with its own calls
     }
     behaviour._destroyRequested = true;
     _behavioursToDestroy.emplace_back(&behaviour);
@@ -261,6 +377,8 @@ void Scene::FlushDestroyed() {
         behaviours.swap(_behavioursToDestroy);
         std::vector<Ref<SceneObject>> objects;
         objects.swap(_objectsToDestroy);
+        _flushedBurials.Clear();
+        std::swap(_flushedBurials, _quietBurials);
         std::vector<Behaviour*> destroyed;
         for (const Ref<Behaviour>& ref : behaviours) {
             if (Behaviour* behaviour = ref.Get()) {
@@ -270,11 +388,14 @@ void Scene::FlushDestroyed() {
         const bool bury = Engine::TryCurrent() != nullptr;
         for (const Ref<SceneObject>& ref : objects) {
             if (SceneObject* object = ref.Get()) {
-                TearDown(*object, destroyed, bury);
+                if (object->_quietBurial != 0) {
+                    BuryQuietly(*object, destroyed);
+                } else {
+                    TearDown(*object, destroyed, bury);
+                }
             }
         }
-        const AddressSet gone(destroyed);
-        std::erase_if(_behaviours, [&gone](Behaviour* b) { return gone.Contains(b); });
+        const AddressSet gone(destroyed, _goneSlots);
         for (PhaseList& list : _phases) {
             std::erase_if(list.members, [&gone](Behaviour* b) { return b == nullptr || gone.Contains(b); });
         }
@@ -326,8 +447,13 @@ void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
     // frames, or at once without an engine.
     Engine* engine = Engine::TryCurrent();
     for (std::unique_ptr<SceneObject>& hierarchy : owned) {
+        const bool quiet = hierarchy != nullptr && hierarchy->_quietBurial != 0;
+        if (quiet && hierarchy->_quietBurial != SceneObject::QUIET_MEMBER) {
+            RetireQuietObjects(*hierarchy);
+        }
         if (engine != nullptr) {
-            engine->Buried().Bury(std::move(hierarchy), Graveyard::BEHAVIOURS_RETIRED);
+            engine->Buried().Bury(std::move(hierarchy),
+                                  quiet ? Graveyard::ALL_RETIRED : Graveyard::BEHAVIOURS_RETIRED);
         } else {
             hierarchy.reset();
         }
@@ -339,10 +465,20 @@ void Scene::DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed)
         return;
     }
     behaviour.RunDestroy();
+    NoteDestroyCall(behaviour);
+    if (behaviour._awoken) {
+        ForgetLive(1);
+    }
     destroyed.push_back(&behaviour);
 }
 
 void Scene::TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire) {
+    // A destroyed hierarchy inside this one that was buried quietly already is done; one still to
+    // come goes the ordinary way with its ancestor.
+    if (object._buriedQuietly) {
+        return;
+    }
+    object.LeaveQuietBurial();
     // Behaviours that go with their object leave the object table while their memory is at hand,
     // their object's own last callback run; the objects themselves leave it when they are buried.
     for (std::size_t i = 0; i < object._behaviours.size(); ++i) {

@@ -27,6 +27,8 @@ public:
         PHASE_START = 8,
         EVERY_PHASE = 15
     };
+    /// Beside the phase bits: the type's destroy call is the default one, which does nothing.
+    static constexpr std::uint8_t LACKS_DESTROY_CALL = 16;
 
     Scene(std::string name, bool isLive);
     ~Scene();
@@ -68,7 +70,7 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
-    std::size_t LiveBehaviourCount() const { return _behaviours.size(); }
+    std::size_t LiveBehaviourCount() const { return _liveBehaviourCount; }
     /// How many behaviours the phase still visits (those whose type has a call for it, or has not
     /// shown yet that it has none).
     std::size_t PhaseBehaviourCount(Phase phase) const;
@@ -86,6 +88,18 @@ private:
     /// with `retire` they leave the object table too, as their hierarchy is to be buried.
     void TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire);
     void DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed);
+    /// A hierarchy destroyed while inactive has had every disable call; when none of its parts has
+    /// a destroy call or a routine either, what its tear-down needs is noted now, while its memory
+    /// is at hand, and the end of the frame only retires and buries it.
+    void PrepareQuietBurial(SceneObject& object);
+    bool NoteQuietParts(const SceneObject& object);
+    static void MarkQuietMembers(SceneObject& object);
+    void BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& destroyed);
+    void RetireQuietObjects(const SceneObject& top);
+    static void CollectWoken(const SceneObject& object, std::vector<Behaviour*>& woken);
+    void ForgetLive(std::size_t count);
+    static bool LacksDestroyCall(const Behaviour& behaviour);
+    static void NoteDestroyCall(const Behaviour& behaviour);
     std::unique_ptr<SceneObject> TakeRoot(SceneObject& object);
     void AddRoot(std::unique_ptr<SceneObject> object);
     /// The behaviours that one phase visits, in registration order.
@@ -105,7 +119,11 @@ private:
     std::string _name;
     bool _isLive;
     std::vector<std::unique_ptr<SceneObject>> _roots;
-    std::vector<Behaviour*> _behaviours;
+    // The behaviours woken in this scene and not destroyed yet. Only counted: the update lists hold
+    // them, and a flush has no second, longer list to sweep.
+    std::size_t _liveBehaviourCount = 0;
+    // The slots of the set of behaviours a flush destroyed, kept from one flush to the next.
+    std::vector<const Behaviour*> _goneSlots;
     std::array<PhaseList, 4> _phases{{{PHASE_UPDATE, false, {}},
                                       {PHASE_LATE_UPDATE, false, {}},
                                       {PHASE_FIXED_UPDATE, false, {}},
@@ -114,6 +132,8 @@ private:
     static inline std::unordered_map<const std::type_info*, std::uint8_t> s_typeLacks;
     static inline const std::type_info* s_lastLacksType = nullptr;  // the entry KnownLacks found last
     static inline std::uint8_t s_lastLacks = 0;
+    // Types known to have no destroy call, by a hash of their record: the few types a man is made of.
+    static inline std::array<const std::type_info*, 16> s_lacksDestroyCall{};
     std::vector<Ref<Behaviour>> _pendingStart;
     // A behaviour can only become ready to start when one is enabled or an object activated: this
     // counts those moments, in every scene. The first `_waitingCount` pending behaviours were found
@@ -124,6 +144,25 @@ private:
     std::uint64_t _waitingSince = 0;
     std::vector<Ref<SceneObject>> _objectsToDestroy;
     std::vector<Ref<Behaviour>> _behavioursToDestroy;
+    // The quiet burials of the objects to destroy: the ids of each hierarchy's objects and
+    // behaviours and its woken behaviours, as ranges of the two lists.
+    struct QuietBurial {
+        std::size_t firstObject, objectCount, firstBehaviour, behaviourCount, firstWoken, wokenCount;
+    };
+    struct QuietBurials {
+        std::vector<QuietBurial> records;
+        std::vector<ObjectId> objectIds;
+        std::vector<ObjectId> behaviourIds;
+        std::vector<Behaviour*> woken;
+        void Clear() {
+            records.clear();
+            objectIds.clear();
+            behaviourIds.clear();
+            woken.clear();
+        }
+    };
+    QuietBurials _quietBurials;
+    QuietBurials _flushedBurials;  // those of the pass in progress
     int _iterating = 0;
 };
 

@@ -22,6 +22,7 @@ void SceneObject::SetActive(bool active) {
     if (_activeSelf == active) {
         return;
     }
+    LeaveQuietBurial();
     _activeSelf = active;
     PropagateActivation(_parent == nullptr || _parent->_activeInHierarchy);
 }
@@ -105,6 +106,21 @@ void SceneObject::PropagateActivation(bool parentActive) {
     lists.Give();
 }
 
+void SceneObject::CancelQuietBurial() {
+    SceneObject* top = this;
+    while (top->_quietBurial == QUIET_MEMBER && top->_parent != nullptr) {
+        top = top->_parent;
+    }
+    top->ClearQuietBurial();
+}
+
+void SceneObject::ClearQuietBurial() {
+    _quietBurial = 0;
+    for (const auto& child : _children) {
+        child->ClearQuietBurial();
+    }
+}
+
 /* HIERARCHY */
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
@@ -129,6 +145,10 @@ std::vector<std::unique_ptr<SceneObject>>* SceneObject::SiblingList() {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     if (parent == _parent || parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
         return;
+    }
+    LeaveQuietBurial();
+    if (parent != nullptr) {
+        parent->LeaveQuietBurial();
     }
     const Mat4 world = LocalToWorld();
     const Quat worldRotation = Rotation();
@@ -353,6 +373,7 @@ void SceneObject::RotateLocal(const Vec3& axis, float degrees) {
 /* BEHAVIOURS */
 
 Behaviour* SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+    LeaveQuietBurial();
     Behaviour* added = behaviour.get();
     _behaviours.push_back(std::move(behaviour));
     added->Attach(*this);

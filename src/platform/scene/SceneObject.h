@@ -126,12 +126,27 @@ private:
     std::unique_ptr<SceneObject> DetachFromParent();
     /// The list that holds this object: its parent's children, or its scene's roots.
     std::vector<std::unique_ptr<SceneObject>>* SiblingList();
+    /// Something changes in a destroyed hierarchy that was to be buried quietly (it gains a part, a
+    /// routine or activity): it is torn down call by call at the end of the frame after all.
+    void LeaveQuietBurial() {
+        if (_quietBurial != 0) {
+            CancelQuietBurial();
+        }
+    }
+    void CancelQuietBurial();
+    void ClearQuietBurial();
+
+    static constexpr std::uint32_t QUIET_MEMBER = 0xFFFFFFFFu;
 
     std::string _name;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyRequested = false;
     std::size_t _detachSlot = 0;  // while a flush frees it: its place in the flush's list, plus one
+    // Destroyed while inactive, with no call left to make at the end of the frame: on the top object
+    // its scene's burial record plus one, QUIET_MEMBER below it; 0 otherwise.
+    std::uint32_t _quietBurial = 0;
+    bool _buriedQuietly = false;  // the top of a quiet burial whose end-of-frame part has run
     Scene* _scene = nullptr;
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;

@@ -57,6 +57,30 @@ TEST(RandomTest, ChangingARangeDoesNotShiftTheNumbersAfterIt) {
     EXPECT_EQ(afterDegenerate, afterWide);
 }
 
+TEST(RandomTest, NumbersDrawnAheadAndScaledLaterAreThoseOfRangeCalls) {
+    // Bounds of every kind, degenerate and reversed ones included; the stream goes on from the same point.
+    const std::array<std::array<float, 2>, 5> bounds{
+        {{0.5f, 1.0f}, {-4.0f, 4.0f}, {2.0f, 2.0f}, {3.0f, -1.0f}, {0.0f, 6.28318530718f}}};
+    Random::Seed(21);
+    std::vector<float> called;
+    for (int i = 0; i < 40; ++i) {
+        called.push_back(Random::Range(bounds[i % 5][0], bounds[i % 5][1]));
+    }
+    const float nextCalled = Random::Value();
+
+    Random::Seed(21);
+    std::vector<std::uint32_t> draws(40);
+    Random::Draw(draws);
+    const float nextDrawn = Random::Value();
+    std::vector<float> scaled;
+    for (int i = 0; i < 40; ++i) {
+        scaled.push_back(
+            Random::RangeOf(draws[static_cast<std::size_t>(i)], bounds[i % 5][0], bounds[i % 5][1]));
+    }
+    EXPECT_EQ(scaled, called);
+    EXPECT_EQ(nextDrawn, nextCalled);
+}
+
 TEST(RandomTest, IntegersStayInTheirRangeAndReachEveryValue) {
     struct Case {
         int min;

@@ -249,5 +249,37 @@ TEST_F(ParticleEffectTest, ParticlesReadLateAreExactlyThoseReadEveryFrame) {
     }
 }
 
+TEST_F(ParticleEffectTest, ABurstDrawsItsRandomNumbersAtItsFirstUpdateHoweverLateItIsRead) {
+    // The game's random stream goes on from the same point whether or not anything reads the burst,
+    // and the burst is the same whenever it is read.
+    auto play = [this](bool readAtOnce) {
+        Random::Seed(5);
+        ParticleEffect& effect = Spawn(R"("_count": 7, "_spread": 40)");
+        Frame();
+        std::vector<Vec3> early;
+        if (readAtOnce) {
+            for (const Particle& particle : effect.Particles()) {
+                early.push_back(particle.velocity);
+            }
+        }
+        const float next = Random::Value();
+        std::vector<Vec3> velocities;
+        for (const Particle& particle : effect.Particles()) {
+            velocities.push_back(particle.velocity);
+        }
+        if (readAtOnce) {
+            EXPECT_EQ(early, velocities);
+        }
+        return std::make_pair(next, velocities);
+    };
+    const auto [nextRead, burstRead] = play(true);
+    const auto [nextUnread, burstUnread] = play(false);
+    EXPECT_EQ(nextUnread, nextRead);
+    EXPECT_EQ(burstUnread, burstRead);
+    for (const Vec3& velocity : burstRead) {
+        EXPECT_GT(glm::length(velocity), 0.0f);
+    }
+}
+
 }  // namespace
 }  // namespace tw

@@ -1,5 +1,6 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/ObjectCount.h"
 #include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,22 @@ protected:
 };
 
 class Marker : public Behaviour {};
+
+/// A part with enable and disable calls but no destroy call of its own, as a man's parts are.
+class Lamp : public Behaviour {
+public:
+    int blinks = 0;
+    Routine Blink() {
+        for (;;) {
+            co_await NextFrame{};
+            ++blinks;
+        }
+    }
+
+protected:
+    void OnEnable() override { g_calls.push_back("enable " + GetSceneObject().Name()); }
+    void OnDisable() override { g_calls.push_back("disable " + GetSceneObject().Name()); }
+};
 
 class SceneTest : public ::testing::Test {
 protected:
@@ -491,6 +508,172 @@ TEST_F(SceneTest, ABatchOfDestroyedSiblingsLeavesTheOthersInOrderAndEveryHandleE
     engine.FlushDestroyed();
     EXPECT_EQ(crowd.ChildCount(), 6u);
     EXPECT_EQ(crowd.Child(0)->Name(), "Man4");
+}
+
+/// The way a crowd kills its men: a man of two lit parts, deactivated, then destroyed.
+struct LitMan {
+    SceneObject* root;
+    std::vector<Ref<Object>> handles;  // the man, his parts and their lamps
+};
+
+LitMan MakeLitMan(Scene& scene, const std::string& name, SceneObject* parent) {
+    SceneObject& man = scene.CreateObject(name, parent);
+    LitMan lit{&man, {Ref<Object>(&man), Ref<Object>(man.AddBehaviour<Lamp>())}};
+    for (const char* part : {"Head", "Arm"}) {
+        SceneObject& object = scene.CreateObject(part, &man);
+        lit.handles.emplace_back(&object);
+        lit.handles.emplace_back(object.AddBehaviour<Lamp>());
+    }
+    return lit;
+}
+
+int LiveHandles(const LitMan& man) {
+    return static_cast<int>(
+        std::count_if(man.handles.begin(), man.handles.end(),
+                      [](const Ref<Object>& handle) { return static_cast<bool>(handle); }));
+}
+
+class QuietBurialTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        // A lamp destroyed the ordinary way first, so the scene knows lamps have no destroy call.
+        scene().Destroy(*MakeLitMan(scene(), "Teacher", nullptr).root);
+        engine.FlushDestroyed();
+        g_calls.clear();
+    }
+};
+
+TEST_F(QuietBurialTest, MenKilledInABatchLeaveTheSceneAsIfEachWereTornDownCallByCall) {
+    const std::size_t objectsBefore = LiveObjectCount();
+    const std::size_t behavioursBefore = scene().LiveBehaviourCount();
+    SceneObject& crowd = scene().CreateObject("Crowd");
+    std::vector<LitMan> men;
+    for (int i = 0; i < 6; ++i) {
+        men.push_back(MakeLitMan(scene(), "Man" + std::to_string(i), &crowd));
+    }
+    engine.RunFrame(0.01f);
+    g_calls.clear();
+    for (int i : {4, 1, 3}) {
+        men[static_cast<std::size_t>(i)].root->SetActive(false);
+        scene().Destroy(*men[static_cast<std::size_t>(i)].root);
+    }
+    scene().Destroy(*men[5].root);  // and one killed while still active
+    EXPECT_EQ(LiveHandles(men[4]), 6) << "destruction waits for the end of the frame";
+    engine.RunFrame(0.01f);
+
+    std::vector<std::string> left;
+    for (std::size_t i = 0; i < crowd.ChildCount(); ++i) {
+        left.push_back(crowd.Child(i)->Name());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"Man0", "Man2"}));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(LiveHandles(men[static_cast<std::size_t>(i)]), i == 0 || i == 2 ? 6 : 0) << i;
+    }
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"disable Man4", "disable Head", "disable Arm", "disable Man1",
+                                        "disable Head", "disable Arm", "disable Man3", "disable Head",
+                                        "disable Arm", "disable Man5", "disable Head", "disable Arm"}));
+    EXPECT_EQ(scene().LiveBehaviourCount(), behavioursBefore + 2 * 3);
+    EXPECT_EQ(LiveObjectCount(), objectsBefore + 1 + 2 * 6) << "the crowd and two whole men";
+
+    // The survivors are whole: they go again as usual.
+    scene().Destroy(*men[0].root);
+    engine.FlushDestroyed();
+    EXPECT_EQ(LiveHandles(men[0]), 0);
+    EXPECT_EQ(crowd.ChildCount(), 1u);
+}
+
+TEST_F(QuietBurialTest, ADeadHierarchyChangedBeforeTheEndOfTheFrameIsTornDownAsChanged) {
+    struct Case {
+        const char* change;
+        std::function<void(LitMan& man, SceneObject& stranger)> apply;
+        std::vector<std::string> calls;  // from the change on
+        bool strangerLives;
+        int manHandlesLeft;
+    };
+    const Case cases[] = {
+        {"woken again",
+         [](LitMan& man, SceneObject&) { man.root->SetActive(true); },
+         {"enable Man", "enable Head", "enable Arm", "disable Man", "disable Head", "disable Arm"},
+         true,
+         0},
+        {"a stranger moved in",
+         [](LitMan& man, SceneObject& stranger) { stranger.SetParent(man.root->Child(0)); },
+         {"disable Stranger"},
+         false,
+         0},
+        {"a part moved out",
+         [](LitMan& man, SceneObject&) { man.root->Child(1)->SetParent(nullptr); },
+         {"enable Arm"},
+         true,
+         2},
+        {"a part added",
+         [](LitMan& man, SceneObject&) { man.handles.emplace_back(man.root->AddBehaviour<Marker>()); },
+         {},
+         true,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        LitMan man = MakeLitMan(scene(), "Man", nullptr);
+        SceneObject& stranger = scene().CreateObject("Stranger");
+        stranger.AddBehaviour<Lamp>();
+        Ref<SceneObject> strangerRef(&stranger);
+        engine.RunFrame(0.01f);
+        man.root->SetActive(false);
+        scene().Destroy(*man.root);
+        g_calls.clear();
+        c.apply(man, stranger);
+        engine.RunFrame(0.01f);
+        EXPECT_EQ(g_calls, c.calls);
+        EXPECT_EQ(static_cast<bool>(strangerRef), c.strangerLives);
+        EXPECT_EQ(LiveHandles(man), c.manHandlesLeft);
+        // Whatever is left goes the ordinary way.
+        while (scene().RootCount() > 0) {
+            scene().Destroy(*scene().Root(0));
+            engine.FlushDestroyed();
+        }
+    }
+}
+
+TEST_F(QuietBurialTest, ADeadManWhoseCrowdGoesInTheSameFrameIsCountedOnce) {
+    for (const bool crowdFirst : {false, true}) {
+        SCOPED_TRACE(crowdFirst ? "the crowd destroyed first" : "the man destroyed first");
+        const std::size_t behavioursBefore = scene().LiveBehaviourCount();
+        SceneObject& crowd = scene().CreateObject("Crowd");
+        crowd.AddBehaviour<Lamp>();
+        LitMan dead = MakeLitMan(scene(), "Dead", &crowd);
+        LitMan other = MakeLitMan(scene(), "Other", &crowd);
+        engine.RunFrame(0.01f);
+        g_calls.clear();
+        if (crowdFirst) {
+            scene().Destroy(crowd);
+        }
+        dead.root->SetActive(false);
+        scene().Destroy(*dead.root);
+        if (!crowdFirst) {
+            scene().Destroy(crowd);
+        }
+        engine.RunFrame(0.01f);
+        EXPECT_EQ(scene().LiveBehaviourCount(), behavioursBefore);
+        EXPECT_EQ(LiveHandles(dead), 0);
+        EXPECT_EQ(LiveHandles(other), 0);
+        EXPECT_EQ(g_calls,
+                  (std::vector<std::string>{"disable Dead", "disable Head", "disable Arm", "disable Crowd",
+                                            "disable Other", "disable Head", "disable Arm"}));
+    }
+}
+
+TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
+    LitMan man = MakeLitMan(scene(), "Man", nullptr);
+    Lamp* lamp = man.root->GetBehaviour<Lamp>();
+    man.root->SetActive(false);
+    scene().Destroy(*man.root);
+    lamp->StartRoutine(lamp->Blink());
+    engine.RunFrame(0.01f);
+    EXPECT_EQ(LiveHandles(man), 0);
+    EXPECT_EQ(engine.Routines().RunningCount(), 0u);
 }
 
 }  // namespace
