@@ -228,6 +228,10 @@ TEST_F(TemplateStockTest, DestroyedObjectsAreGoneAtOnceAndTheirMemoryInLaterFram
     }
     EXPECT_EQ(scene.RootCount(), 0u);
     EXPECT_EQ(LiveObjectCount(), alive - 50 * 4);
+    EXPECT_EQ(FreedProbe::freed, 0) << "the frame that killed them is not also the one that frees them";
+    EXPECT_EQ(engine.Buried().BuriedCount(), 50u);
+    engine.RunFrame(0.02f);
+    EXPECT_GE(FreedProbe::freed, 2) << "a later frame frees one at least";
     EXPECT_EQ(FreedProbe::freed + 2 * static_cast<int>(engine.Buried().BuriedCount()), 100)
         << "what is not freed yet waits in the graveyard";
     for (int i = 0; i < 200 && engine.Buried().BuriedCount() > 0; ++i) {
