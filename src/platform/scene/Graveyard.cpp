@@ -31,7 +31,7 @@ void Graveyard::Free(double budgetSeconds) {
     const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(budgetSeconds));
     bool first = true;
-    while (_next < _buried.size() && (first || Clock::now() < end)) {
+    while (_next < _settled && (first || Clock::now() < end)) {
         first = false;
         _buried[_next++].reset();
     }
@@ -39,6 +39,7 @@ void Graveyard::Free(double budgetSeconds) {
         _buried.clear();
         _next = 0;
     }
+    _settled = _buried.size();
 }
 
 void Graveyard::FreeAll() {
@@ -48,6 +49,7 @@ void Graveyard::FreeAll() {
     }
     _buried.clear();
     _next = 0;
+    _settled = 0;
 }
 
 }  // namespace tw

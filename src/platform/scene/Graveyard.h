@@ -29,8 +29,9 @@ public:
     void Bury(std::unique_ptr<SceneObject> hierarchy, Retired retired = NOTHING_RETIRED);
     /// Takes one object out of the object table ahead of its burial.
     static void Retire(Object& object) { object.Retire(); }
-    /// Frees buried hierarchies, the oldest first, until `budgetSeconds` of real time are spent
-    /// (one at least, so the graveyard empties even while every frame is busy).
+    /// Frees hierarchies buried before the last call, the oldest first, until `budgetSeconds` of
+    /// real time are spent (one at least, so the graveyard empties even while every frame is busy).
+    /// Those buried since wait for the next call: the frame that killed them is busy enough.
     void Free(double budgetSeconds);
     void FreeAll();
     std::size_t BuriedCount() const { return _buried.size() - _next; }
@@ -39,7 +40,8 @@ private:
     static void RetireAll(SceneObject& object, Retired retired);
 
     std::vector<std::unique_ptr<SceneObject>> _buried;
-    std::size_t _next = 0;  // the first one not yet freed
+    std::size_t _next = 0;     // the first one not yet freed
+    std::size_t _settled = 0;  // those buried before the last call to Free, which it may free
 };
 
 }  // namespace tw

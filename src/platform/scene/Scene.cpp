@@ -447,13 +447,17 @@ void Scene::DetachAll(const std::vector<Ref<SceneObject>>& objects) {
     // frames, or at once without an engine.
     Engine* engine = Engine::TryCurrent();
     for (std::unique_ptr<SceneObject>& hierarchy : owned) {
-        const bool quiet = hierarchy != nullptr && hierarchy->_quietBurial != 0;
-        if (quiet && hierarchy->_quietBurial != SceneObject::QUIET_MEMBER) {
-            RetireQuietObjects(*hierarchy);
+        if (hierarchy == nullptr) {
+            continue;
         }
         if (engine != nullptr) {
-            engine->Buried().Bury(std::move(hierarchy),
-                                  quiet ? Graveyard::ALL_RETIRED : Graveyard::BEHAVIOURS_RETIRED);
+            // Torn down with an engine, every part below the top left the table as it went.
+            if (hierarchy->_quietBurial == 0) {
+                Graveyard::Retire(*hierarchy);
+            } else if (hierarchy->_quietBurial != SceneObject::QUIET_MEMBER) {
+                RetireQuietObjects(*hierarchy);
+            }
+            engine->Buried().Bury(std::move(hierarchy), Graveyard::ALL_RETIRED);
         } else {
             hierarchy.reset();
         }
@@ -489,7 +493,13 @@ void Scene::TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bo
         }
     }
     for (std::size_t i = 0; i < object._children.size(); ++i) {
-        TearDown(*object._children[i], destroyed, retire);
+        SceneObject& child = *object._children[i];
+        TearDown(child, destroyed, retire);
+        // Its parts leave the table now, while at hand; the top stays until it leaves its parent's
+        // list. One buried quietly already leaves its parent on its own and retires its parts then.
+        if (retire && !child._buriedQuietly) {
+            Graveyard::Retire(child);
+        }
     }
 }
 

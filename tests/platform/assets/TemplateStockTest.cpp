@@ -228,6 +228,10 @@ TEST_F(TemplateStockTest, DestroyedObjectsAreGoneAtOnceAndTheirMemoryInLaterFram
     }
     EXPECT_EQ(scene.RootCount(), 0u);
     EXPECT_EQ(LiveObjectCount(), alive - 50 * 4);
+    EXPECT_EQ(FreedProbe::freed, 0) << "the frame that killed them is not also the one that frees them";
+    EXPECT_EQ(engine.Buried().BuriedCount(), 50u);
+    engine.RunFrame(0.02f);
+    EXPECT_GE(FreedProbe::freed, 2) << "a later frame frees one at least";
     EXPECT_EQ(FreedProbe::freed + 2 * static_cast<int>(engine.Buried().BuriedCount()), 100)
         << "what is not freed yet waits in the graveyard";
     for (int i = 0; i < 200 && engine.Buried().BuriedCount() > 0; ++i) {
@@ -258,6 +262,52 @@ TEST_F(TemplateStockTest, DestroyedObjectsAreGoneAtOnceAndTheirMemoryInLaterFram
     scene.Destroy(last);
     engine.FlushDestroyed();
     EXPECT_EQ(FreedProbe::freed, 101);
+}
+
+// A part destroyed on its own in the frame its man dies, before or after him, and a man killed while
+// inactive beside one killed while active: every object and part leaves the table with its frame,
+// whichever way it went, and all the memory goes in later frames.
+TEST_F(TemplateStockTest, NestedAndMixedDestructionsLeaveNothingInTheTable) {
+    struct Case {
+        const char* name;
+        bool hatFirst;
+        bool manInactive;
+    };
+    for (const Case& c :
+         {Case{"hat, then man", true, false}, Case{"man, then hat", false, false},
+          Case{"hat, then inactive man", true, true}, Case{"inactive man, then hat", false, true}}) {
+        SCOPED_TRACE(c.name);
+        FreedProbe::freed = 0;
+        Scene& scene = engine.ActiveScene();
+        const std::size_t alive = LiveObjectCount();
+        SceneObject& man = scene.CreateObject("Man");
+        man.AddBehaviour<FreedProbe>();
+        SceneObject& hat = scene.CreateObject("Hat", &man);
+        hat.AddBehaviour<FreedProbe>();
+        scene.CreateObject("Feather", &hat).AddBehaviour<FreedProbe>();
+        SceneObject& bystander = scene.CreateObject("Bystander");
+        scene.CreateObject("Cap", &bystander).AddBehaviour<FreedProbe>();
+        engine.RunFrame(0.02f);
+        if (c.manInactive) {
+            man.SetActive(false);
+        }
+        const Ref<SceneObject> feather(hat.Child(0));
+        if (c.hatFirst) {
+            scene.Destroy(hat);
+        }
+        scene.Destroy(man);
+        if (!c.hatFirst) {
+            scene.Destroy(hat);
+        }
+        scene.Destroy(bystander);
+        engine.RunFrame(0.02f);
+        EXPECT_FALSE(feather);
+        EXPECT_EQ(LiveObjectCount(), alive);
+        for (int i = 0; i < 20 && engine.Buried().BuriedCount() > 0; ++i) {
+            engine.RunFrame(0.02f);
+        }
+        EXPECT_EQ(FreedProbe::freed, 4);
+    }
 }
 
 }  // namespace
