@@ -8,6 +8,8 @@
 #include "fight/Boss.h"
 #include "level/Level.h"
 #include "platform/log/Log.h"
+#include "platform/math/Float4.h"
+#include "platform/math/Math4.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -48,7 +50,9 @@ void FightController::DeInitialize() {
 
 int FightController::PlayerPower() const {
     const Crowd* player = _playerCrowd.Get();
-    return player != nullptr && _gameData ? player->GetCurrentCharacterIndex(_gameData->CharacterPrefabs()) + 1 : 1;
+    return player != nullptr && _gameData
+               ? player->GetCurrentCharacterIndex(_gameData->CharacterPrefabs()) + 1
+               : 1;
 }
 
 void FightController::ReadLevel(Level& level) {
@@ -108,28 +112,106 @@ void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
     const float turn = std::clamp(_manRotSpeed * deltaSpeed, 0.0f, 1.0f);
     // Men are children of their crowd's object: its pose is read once for the whole crowd.
     const SceneObject& crowdObject = crowd.GetSceneObject();
-    const Mat4& toWorld = crowdObject.LocalToWorld();
-    const Mat4& toLocal = crowdObject.WorldToLocal();
-    const Quat crowdRotation = crowdObject.Rotation();
-    const Quat toLocalRotation = glm::conjugate(crowdRotation);
-    for (Man* man : crowd.Men()) {
-        SceneObject& object = man->GetSceneObject();
-        if (object.Parent() != &crowdObject) {
-            MoveManToFight(*man, t, turn);
-            continue;
+    CrowdFrame frame;
+    frame.object = &crowdObject;
+    frame.toWorld = crowdObject.LocalToWorld();
+    frame.toLocal = crowdObject.WorldToLocal();
+    frame.rotation = crowdObject.Rotation();
+    frame.toLocalRotation = glm::conjugate(frame.rotation);
+    const std::vector<Man*>& men = crowd.Men();
+    std::size_t next = 0;
+    for (; next + 4 <= men.size(); next += 4) {
+        MoveFourMenToFight(frame, &men[next], t, turn);
+    }
+    for (; next < men.size(); ++next) {
+        MoveChildManToFight(frame, *men[next], t, turn);
+    }
+}
+
+void FightController::MoveChildManToFight(const CrowdFrame& frame, Man& man, float t, float turn) {
+    SceneObject& object = man.GetSceneObject();
+    if (object.Parent() != frame.object) {
+        MoveManToFight(man, t, turn);
+        return;
+    }
+    const Vec3 p = Vec3(frame.toWorld * Vec4(object.LocalPosition(), 1.0f));
+    const Vec3 goal = _fightPosition + man.TargetLocalPos();
+    const Vec3 local = Vec3(frame.toLocal * Vec4(p + t * (goal - p), 1.0f));
+    // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
+    if (Math::SqrMagnitude(man.TargetLocalPos() - local) > 0.5f) {
+        const Vec3 towards = _fightPosition - p;
+        // Within 1e-5 m of the anchor the direction is taken as zero: facing +z.
+        const Quat look =
+            Math::SqrMagnitude(towards) > 1e-10f ? Math::LookRotation(towards) : Math::Identity();
+        const Quat rotation = Math::Nlerp(frame.rotation * object.LocalRotation(), look, turn);
+        object.SetLocalPose(local, frame.toLocalRotation * rotation);
+    } else {
+        object.SetLocalPosition(local);
+    }
+}
+
+void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* men, float t, float turn) {
+    SceneObject* objects[4];
+    for (int lane = 0; lane < 4; ++lane) {
+        objects[lane] = &men[lane]->GetSceneObject();
+    }
+    if (objects[0]->Parent() != frame.object || objects[1]->Parent() != frame.object ||
+        objects[2]->Parent() != frame.object || objects[3]->Parent() != frame.object) {
+        for (int lane = 0; lane < 4; ++lane) {
+            MoveChildManToFight(frame, *men[lane], t, turn);
         }
-        const Vec3 p = Vec3(toWorld * Vec4(object.LocalPosition(), 1.0f));
-        const Vec3 goal = _fightPosition + man->TargetLocalPos();
-        const Vec3 local = Vec3(toLocal * Vec4(p + t * (goal - p), 1.0f));
-        // Men settled near their slot keep their facing, so a crowd standing in a fight does not spin.
-        if (Math::SqrMagnitude(man->TargetLocalPos() - local) > 0.5f) {
-            const Vec3 towards = _fightPosition - p;
-            // Within 1e-5 m of the anchor the direction is taken as zero: facing +z.
-            const Quat look = Math::SqrMagnitude(towards) > 1e-10f ? Math::LookRotation(towards) : Math::Identity();
-            const Quat rotation = Math::Nlerp(crowdRotation * object.LocalRotation(), look, turn);
-            object.SetLocalPose(local, toLocalRotation * rotation);
+        return;
+    }
+    // Each lane does what MoveChildManToFight does for its man; a turning lane that it would send
+    // down a rare branch is done again by it.
+    const auto lanes = [&](const auto& read) { return Lanes(read(0), read(1), read(2), read(3)); };
+    const Vec3x4 localPosition{lanes([&](int i) { return objects[i]->LocalPosition().x; }),
+                               lanes([&](int i) { return objects[i]->LocalPosition().y; }),
+                               lanes([&](int i) { return objects[i]->LocalPosition().z; })};
+    const Vec3x4 slot{lanes([&](int i) { return men[i]->TargetLocalPos().x; }),
+                      lanes([&](int i) { return men[i]->TargetLocalPos().y; }),
+                      lanes([&](int i) { return men[i]->TargetLocalPos().z; })};
+    const Quatx4 localRotation{lanes([&](int i) { return objects[i]->LocalRotation().w; }),
+                               lanes([&](int i) { return objects[i]->LocalRotation().x; }),
+                               lanes([&](int i) { return objects[i]->LocalRotation().y; }),
+                               lanes([&](int i) { return objects[i]->LocalRotation().z; })};
+    const Vec3x4 anchor{Splat(_fightPosition.x), Splat(_fightPosition.y), Splat(_fightPosition.z)};
+
+    const Vec3x4 p = Math::TransformPoints(frame.toWorld, localPosition);
+    const Vec3x4 goal{anchor.x + slot.x, anchor.y + slot.y, anchor.z + slot.z};
+    const Float4 step = Splat(t);
+    const Vec3x4 moved{p.x + step * (goal.x - p.x), p.y + step * (goal.y - p.y), p.z + step * (goal.z - p.z)};
+    const Vec3x4 local = Math::TransformPoints(frame.toLocal, moved);
+    const Vec3x4 off{slot.x - local.x, slot.y - local.y, slot.z - local.z};
+    const int turning = LaneBits(Math::SqrMagnitude(off) > Splat(0.5f));
+
+    float px[4], py[4], pz[4];
+    Store(local.x, px);
+    Store(local.y, py);
+    Store(local.z, pz);
+    float qw[4], qx[4], qy[4], qz[4];
+    int rareLanes = 0;
+    if (turning != 0) {
+        const Vec3x4 towards{anchor.x - p.x, anchor.y - p.y, anchor.z - p.z};
+        Mask4 rare = !(Math::SqrMagnitude(towards) > Splat(1e-10f));  // facing +z: done one at a time
+        const Quatx4 look = Math::LookRotationGround(towards, rare);
+        const Quatx4 rotation = Math::Nlerp(Math::Multiply(frame.rotation, localRotation), look, turn, rare);
+        const Quatx4 newRotation = Math::Multiply(frame.toLocalRotation, rotation);
+        rareLanes = LaneBits(rare);
+        Store(newRotation.w, qw);
+        Store(newRotation.x, qx);
+        Store(newRotation.y, qy);
+        Store(newRotation.z, qz);
+    }
+    for (int lane = 0; lane < 4; ++lane) {
+        const int bit = 1 << lane;
+        if ((turning & bit) == 0) {
+            objects[lane]->SetLocalPosition(Vec3(px[lane], py[lane], pz[lane]));
+        } else if ((rareLanes & bit) != 0) {
+            MoveChildManToFight(frame, *men[lane], t, turn);
         } else {
-            object.SetLocalPosition(local);
+            objects[lane]->SetLocalPose(Vec3(px[lane], py[lane], pz[lane]),
+                                        Quat(qw[lane], qx[lane], qy[lane], qz[lane]));
         }
     }
 }
@@ -261,7 +343,8 @@ void FightController::FightBossOnDeathDistance(float deltaTime) {
     }
     player.KillSomeMen(boss.Damage());
     player.RefreshMenPositioning(ValuesCounter::BossFightPositions());
-    LogFight("[BossFight] Boss hit player. Damage: %d. Players remaining: %d", boss.Damage(), player.MenCount());
+    LogFight("[BossFight] Boss hit player. Damage: %d. Players remaining: %d", boss.Damage(),
+             player.MenCount());
     if (player.MenCount() <= 0) {
         _isLevelFinished = true;
         GameEvents::BossFightEnd(false);

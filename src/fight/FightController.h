@@ -42,7 +42,18 @@ private:
     void ReadLevel(Level& level);
     void UpdateEnemyCrowdInteraction(float deltaTime, float meetPosZ);
     void TurnToCrowdFightMode();
+    // The pose of the crowd's object, read once for all its men.
+    struct CrowdFrame {
+        const SceneObject* object = nullptr;
+        Mat4 toWorld{1.0f};
+        Mat4 toLocal{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Quat toLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
     void MoveMenToFight(Crowd& crowd, float deltaSpeed);
+    void MoveFourMenToFight(const CrowdFrame& frame, Man* const* men, float t, float turn);
+    void MoveChildManToFight(const CrowdFrame& frame, Man& man, float t, float turn);
     void MoveManToFight(Man& man, float t, float turn);
     void KillOnDeathDistances();
     Routine DelayedKill(Ref<Crowd> crowd, int damageCount);

@@ -71,6 +71,17 @@ inline Quatx4 LookRotationUp(const Vec3x4& forward, Mask4& rare) {
             (right.y - trueUp.x) * inverse};
 }
 
+/// LookRotation(forward) (up +y) of four forwards on the ground, a turn about +y only. `rare` gains
+/// the lanes that take another way there: no length, off the ground, or far behind.
+inline Quatx4 LookRotationGround(const Vec3x4& forward, Mask4& rare) {
+    const Float4 zero = Splat(0.0f);
+    const Float4 length = Sqrt(SqrMagnitude(forward));
+    const Float4 c = forward.z / length;
+    rare = rare | !(length > Splat(1e-12f)) | !(forward.y == zero) | !(c > Splat(-0.9f));
+    const Float4 halfCos = Sqrt((Splat(1.0f) + c) * Splat(0.5f));
+    return {halfCos, zero, (forward.x / length) / (Splat(2.0f) * halfCos), zero};
+}
+
 /// Nlerp(from, to, t) of four pairs, t already in [0, 1]. `rare` gains the lanes whose blend has no
 /// length (Nlerp gives the identity).
 inline Quatx4 Nlerp(const Quatx4& from, const Quatx4& to, float t, Mask4& rare) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -125,6 +126,50 @@ TEST(Math4Test, LookRotationMatchesOffTheGroundAndMarksEveryOtherWay) {
             ExpectSameBits(looks, 1, Math::LookRotation(c.forward));
         }
         ExpectSameBits(looks, 0, Math::LookRotation(Vec3(0.2f, 0.1f, 1.0f)));
+    }
+}
+
+TEST(Math4Test, LookRotationOnTheGroundMatchesAndMarksEveryOtherWay) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> any(-30.0f, 30.0f);
+    for (int round = 0; round < 500; ++round) {
+        std::array<Vec3, 4> forwards;
+        for (Vec3& forward : forwards) {
+            forward = Vec3(any(random), 0.0f, any(random));
+        }
+        Mask4 rare{};
+        const Quatx4 looks = Math::LookRotationGround(FourVectors(forwards), rare);
+        for (int lane = 0; lane < 4; ++lane) {
+            const Vec3& f = forwards[lane];
+            EXPECT_EQ(IsRare(rare, lane), !(f.z / std::sqrt(f.x * f.x + f.z * f.z) > -0.9f));
+            if (!IsRare(rare, lane)) {
+                ExpectSameBits(looks, lane, Math::LookRotation(f));
+            }
+        }
+    }
+    const struct {
+        Vec3 forward;
+        bool rare;
+    } cases[] = {
+        {Vec3(0.3f, 0.0f, 0.9f), false},
+        {Vec3(-4.0f, -0.0f, -1.0f), false},  // a negative zero height is on the ground too
+        {Vec3(1.0f, 0.0f, -1.0f), false},    // well behind, still short of the far-behind turn
+        {Vec3(0.1f, 0.0f, -1.0f), true},     // far behind: the half sine's way
+        {Vec3(0.0f, 0.0f, -1.0f), true},
+        {Vec3(0.3f, 0.01f, 0.9f), true},  // off the ground
+        {Vec3(0.0f), true},               // no length: the identity
+        {Vec3(1e-20f, 0.0f, 1e-20f), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.forward.x << ", " << c.forward.y << ", " << c.forward.z);
+        Mask4 rare{};
+        const Quatx4 looks = Math::LookRotationGround(
+            FourVectors({c.forward, Vec3(0.2f, 0.0f, 1.0f), c.forward, Vec3(0.2f, 0.0f, 1.0f)}), rare);
+        EXPECT_EQ(LaneBits(rare), c.rare ? 0b0101 : 0);
+        if (!c.rare) {
+            ExpectSameBits(looks, 0, Math::LookRotation(c.forward));
+        }
+        ExpectSameBits(looks, 1, Math::LookRotation(Vec3(0.2f, 0.0f, 1.0f)));
     }
 }
 
