@@ -150,6 +150,26 @@ void FightController::MoveChildManToFight(const CrowdFrame& frame, Man& man, flo
     }
 }
 
+namespace {
+
+// LookRotation of four directions, each lane on the ground or off it as its height is: many men of a
+// fight are not at the height of its anchor. `rareLanes` gets the bits of the lanes that
+// take another way there, and of those too near the anchor to face it.
+Quatx4 LookFourWays(const Vec3x4& towards, int& rareLanes) {
+    const Mask4 near = !(Math::SqrMagnitude(towards) > Splat(1e-10f));
+    Mask4 groundRare = near;
+    Mask4 upRare = near;
+    const Quatx4 ground = Math::LookRotationGround(towards, groundRare);
+    const Quatx4 up = Math::LookRotationUp(towards, upRare);
+    const Mask4 onGround = towards.y == Splat(0.0f);
+    const int groundBits = LaneBits(onGround);
+    rareLanes = (LaneBits(groundRare) & groundBits) | (LaneBits(upRare) & ~groundBits & 0b1111);
+    return {Select(onGround, ground.w, up.w), Select(onGround, ground.x, up.x),
+            Select(onGround, ground.y, up.y), Select(onGround, ground.z, up.z)};
+}
+
+}  // namespace
+
 void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* men, float t, float turn) {
     SceneObject* objects[4];
     for (int lane = 0; lane < 4; ++lane) {
@@ -193,11 +213,11 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
     int rareLanes = 0;
     if (turning != 0) {
         const Vec3x4 towards{anchor.x - p.x, anchor.y - p.y, anchor.z - p.z};
-        Mask4 rare = !(Math::SqrMagnitude(towards) > Splat(1e-10f));  // facing +z: done one at a time
-        const Quatx4 look = Math::LookRotationGround(towards, rare);
+        const Quatx4 look = LookFourWays(towards, rareLanes);
+        Mask4 rare{};
         const Quatx4 rotation = Math::Nlerp(Math::Multiply(frame.rotation, localRotation), look, turn, rare);
         const Quatx4 newRotation = Math::Multiply(frame.toLocalRotation, rotation);
-        rareLanes = LaneBits(rare);
+        rareLanes |= LaneBits(rare);
         Store(newRotation.w, qw);
         Store(newRotation.x, qx);
         Store(newRotation.y, qy);
