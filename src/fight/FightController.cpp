@@ -89,8 +89,8 @@ void FightController::UpdateEnemyCrowdInteraction(float deltaTime, float meetPos
         return;
     }
     if (_isReadyToCrowdFight) {
-        MoveMenToFight(*_playerCrowd, _manFightSpeed * deltaTime);
-        MoveMenToFight(*enemy, _manFightSpeed * deltaTime);
+        MoveMenToFight(*_playerCrowd, _manFightSpeed * deltaTime, _playerMoved);
+        MoveMenToFight(*enemy, _manFightSpeed * deltaTime, _enemyMoved);
         KillOnDeathDistances();
     } else if (enemy->WorldPos().z + enemy->ForwardManLocalPos().z < meetPosZ) {
         TurnToCrowdFightMode();
@@ -107,7 +107,7 @@ void FightController::TurnToCrowdFightMode() {
     _isReadyToCrowdFight = true;
 }
 
-void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
+void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed, std::vector<Vec3>& moved) {
     const float t = std::clamp(deltaSpeed, 0.0f, 1.0f);
     const float turn = std::clamp(_manRotSpeed * deltaSpeed, 0.0f, 1.0f);
     // Men are children of their crowd's object: its pose is read once for the whole crowd.
@@ -119,20 +119,20 @@ void FightController::MoveMenToFight(Crowd& crowd, float deltaSpeed) {
     frame.rotation = crowdObject.Rotation();
     frame.toLocalRotation = glm::conjugate(frame.rotation);
     const std::vector<Man*>& men = crowd.Men();
+    moved.resize(men.size());
     std::size_t next = 0;
     for (; next + 4 <= men.size(); next += 4) {
-        MoveFourMenToFight(frame, &men[next], t, turn);
+        MoveFourMenToFight(frame, &men[next], t, turn, &moved[next]);
     }
     for (; next < men.size(); ++next) {
-        MoveChildManToFight(frame, *men[next], t, turn);
+        moved[next] = MoveChildManToFight(frame, *men[next], t, turn);
     }
 }
 
-void FightController::MoveChildManToFight(const CrowdFrame& frame, Man& man, float t, float turn) {
+Vec3 FightController::MoveChildManToFight(const CrowdFrame& frame, Man& man, float t, float turn) {
     SceneObject& object = man.GetSceneObject();
     if (object.Parent() != frame.object) {
-        MoveManToFight(man, t, turn);
-        return;
+        return MoveManToFight(man, t, turn);
     }
     const Vec3 p = Vec3(frame.toWorld * Vec4(object.LocalPosition(), 1.0f));
     const Vec3 goal = _fightPosition + man.TargetLocalPos();
@@ -148,6 +148,7 @@ void FightController::MoveChildManToFight(const CrowdFrame& frame, Man& man, flo
     } else {
         object.SetLocalPosition(local);
     }
+    return Vec3(frame.toWorld * Vec4(local, 1.0f));  // as Position() works it out from the local one
 }
 
 namespace {
@@ -170,7 +171,8 @@ Quatx4 LookFourWays(const Vec3x4& towards, int& rareLanes) {
 
 }  // namespace
 
-void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* men, float t, float turn) {
+void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* men, float t, float turn,
+                                         Vec3* moved) {
     SceneObject* objects[4];
     for (int lane = 0; lane < 4; ++lane) {
         objects[lane] = &men[lane]->GetSceneObject();
@@ -178,7 +180,7 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
     if (objects[0]->Parent() != frame.object || objects[1]->Parent() != frame.object ||
         objects[2]->Parent() != frame.object || objects[3]->Parent() != frame.object) {
         for (int lane = 0; lane < 4; ++lane) {
-            MoveChildManToFight(frame, *men[lane], t, turn);
+            moved[lane] = MoveChildManToFight(frame, *men[lane], t, turn);
         }
         return;
     }
@@ -200,15 +202,20 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
     const Vec3x4 p = Math::TransformPoints(frame.toWorld, localPosition);
     const Vec3x4 goal{anchor.x + slot.x, anchor.y + slot.y, anchor.z + slot.z};
     const Float4 step = Splat(t);
-    const Vec3x4 moved{p.x + step * (goal.x - p.x), p.y + step * (goal.y - p.y), p.z + step * (goal.z - p.z)};
-    const Vec3x4 local = Math::TransformPoints(frame.toLocal, moved);
+    const Vec3x4 stepped{p.x + step * (goal.x - p.x), p.y + step * (goal.y - p.y),
+                         p.z + step * (goal.z - p.z)};
+    const Vec3x4 local = Math::TransformPoints(frame.toLocal, stepped);
     const Vec3x4 off{slot.x - local.x, slot.y - local.y, slot.z - local.z};
     const int turning = LaneBits(Math::SqrMagnitude(off) > Splat(0.5f));
 
-    float px[4], py[4], pz[4];
+    const Vec3x4 world = Math::TransformPoints(frame.toWorld, local);
+    float px[4], py[4], pz[4], wx[4], wy[4], wz[4];
     Store(local.x, px);
     Store(local.y, py);
     Store(local.z, pz);
+    Store(world.x, wx);
+    Store(world.y, wy);
+    Store(world.z, wz);
     float qw[4], qx[4], qy[4], qz[4];
     int rareLanes = 0;
     if (turning != 0) {
@@ -225,10 +232,11 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
     }
     for (int lane = 0; lane < 4; ++lane) {
         const int bit = 1 << lane;
+        moved[lane] = Vec3(wx[lane], wy[lane], wz[lane]);
         if ((turning & bit) == 0) {
             objects[lane]->SetLocalPosition(Vec3(px[lane], py[lane], pz[lane]));
         } else if ((rareLanes & bit) != 0) {
-            MoveChildManToFight(frame, *men[lane], t, turn);
+            moved[lane] = MoveChildManToFight(frame, *men[lane], t, turn);
         } else {
             objects[lane]->SetLocalPose(Vec3(px[lane], py[lane], pz[lane]),
                                         Quat(qw[lane], qx[lane], qy[lane], qz[lane]));
@@ -236,7 +244,7 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
     }
 }
 
-void FightController::MoveManToFight(Man& man, float t, float turn) {
+Vec3 FightController::MoveManToFight(Man& man, float t, float turn) {
     SceneObject& object = man.GetSceneObject();
     const Vec3 p = object.Position();
     const Vec3 goal = _fightPosition + man.TargetLocalPos();
@@ -245,13 +253,16 @@ void FightController::MoveManToFight(Man& man, float t, float turn) {
         const Quat look = Math::LookRotation(Math::NormalizedOrZero(_fightPosition - p));
         object.SetRotation(Math::Nlerp(object.Rotation(), look, turn));
     }
+    return object.Position();
 }
 
-void FightController::GatherHealthyPositions(const Crowd& crowd, std::vector<Vec3>& positions) {
+void FightController::GatherHealthyPositions(const Crowd& crowd, const std::vector<Vec3>& moved,
+                                             std::vector<Vec3>& positions) {
     positions.clear();
-    for (const Man* man : crowd.Men()) {
-        if (!man->IsInjured()) {
-            positions.push_back(man->GetSceneObject().Position());
+    const std::vector<Man*>& men = crowd.Men();
+    for (std::size_t i = 0; i < men.size(); ++i) {
+        if (!men[i]->IsInjured()) {
+            positions.push_back(moved[i]);
         }
     }
 }
@@ -266,8 +277,8 @@ void FightController::KillOnDeathDistances() {
     LogFight("[Fight Debug] Total Players: %d, Total Enemies: %d", playersBefore, enemiesBefore);
     LogFight("[Fight Debug] Player Power: %d, Enemy Power: %d", playerPower, enemyPower);
 
-    GatherHealthyPositions(player, _playerPositions);
-    GatherHealthyPositions(enemy, _enemyPositions);
+    GatherHealthyPositions(player, _playerMoved, _playerPositions);
+    GatherHealthyPositions(enemy, _enemyMoved, _enemyPositions);
     const int pairs = _pairSearch.CountPairs(_playerPositions, _enemyPositions, _killDistance);
     LogFight("[Fight Debug] Total Fight Pairs: %d", pairs);
 
@@ -319,7 +330,7 @@ void FightController::UpdateBossInteraction(float deltaTime, float meetPosZ) {
         return;
     }
     if (_isReadyToBossFight) {
-        MoveMenToFight(*_playerCrowd, _manFightSpeed * deltaTime);
+        MoveMenToFight(*_playerCrowd, _manFightSpeed * deltaTime, _playerMoved);
         FightBossOnDeathDistance(deltaTime);
     } else if (boss->GetSceneObject().Position().z < meetPosZ) {
         TurnToBossFightMode();
