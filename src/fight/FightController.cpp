@@ -352,10 +352,12 @@ void FightController::FightBossOnDeathDistance(float deltaTime) {
     Boss& boss = *_boss;
     const int power = PlayerPower();
     LogFight("[BossFight] Player Power: %d", power);
-    for (Man* man : player.Men()) {
+    const std::vector<Man*>& men = player.Men();
+    for (std::size_t i = 0; i < men.size(); ++i) {
+        Man* man = men[i];
         const Vec3 spot = _fightPosition + man->TargetLocalPos();
-        if (Math::SqrMagnitude(spot - man->GetSceneObject().Position()) >= 0.25f) {
-            continue;  // off his spot: his timer waits
+        if (Math::SqrMagnitude(spot - _playerMoved[i]) >= 0.25f) {  // where the move just put him
+            continue;                                               // off his spot: his timer waits
         }
         if (!man->TryHit(deltaTime)) {
             continue;
