@@ -4,7 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -129,7 +128,7 @@ TEST(Math4Test, LookRotationMatchesOffTheGroundAndMarksEveryOtherWay) {
     }
 }
 
-TEST(Math4Test, LookRotationOnTheGroundMatchesAndMarksEveryOtherWay) {
+TEST(Math4Test, LookRotationOnTheGroundMatchesAheadAndBehindAndMarksEveryOtherWay) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> any(-30.0f, 30.0f);
     for (int round = 0; round < 500; ++round) {
@@ -139,12 +138,9 @@ TEST(Math4Test, LookRotationOnTheGroundMatchesAndMarksEveryOtherWay) {
         }
         Mask4 rare{};
         const Quatx4 looks = Math::LookRotationGround(FourVectors(forwards), rare);
+        EXPECT_EQ(LaneBits(rare), 0);
         for (int lane = 0; lane < 4; ++lane) {
-            const Vec3& f = forwards[lane];
-            EXPECT_EQ(IsRare(rare, lane), !(f.z / std::sqrt(f.x * f.x + f.z * f.z) > -0.9f));
-            if (!IsRare(rare, lane)) {
-                ExpectSameBits(looks, lane, Math::LookRotation(f));
-            }
+            ExpectSameBits(looks, lane, Math::LookRotation(forwards[lane]));
         }
     }
     const struct {
@@ -154,10 +150,12 @@ TEST(Math4Test, LookRotationOnTheGroundMatchesAndMarksEveryOtherWay) {
         {Vec3(0.3f, 0.0f, 0.9f), false},
         {Vec3(-4.0f, -0.0f, -1.0f), false},  // a negative zero height is on the ground too
         {Vec3(1.0f, 0.0f, -1.0f), false},    // well behind, still short of the far-behind turn
-        {Vec3(0.1f, 0.0f, -1.0f), true},     // far behind: the half sine's way
-        {Vec3(0.0f, 0.0f, -1.0f), true},
-        {Vec3(0.3f, 0.01f, 0.9f), true},  // off the ground
-        {Vec3(0.0f), true},               // no length: the identity
+        {Vec3(0.1f, 0.0f, -1.0f), false},    // far behind: the half sine's way
+        {Vec3(-0.1f, 0.0f, -1.0f), false},   // far behind on the other side
+        {Vec3(0.0f, 0.0f, -1.0f), false},    // straight behind
+        {Vec3(-0.0f, 0.0f, -1.0f), false},   // straight behind, the sine's sign from a negative zero
+        {Vec3(0.3f, 0.01f, 0.9f), true},     // off the ground
+        {Vec3(0.0f), true},                  // no length: the identity
         {Vec3(1e-20f, 0.0f, 1e-20f), true},
     };
     for (const auto& c : cases) {
