@@ -105,6 +105,28 @@ struct FightWatch {
     void End() { ended = true; }
 };
 
+/// Runs the first level up to its first crowd fight and grows both crowds to `men`; the enemy
+/// crowd fought is returned.
+Crowd& StartFirstFight(ShippedGame& game, FightWatch& watch, int men) {
+    GameEvents::OnCrowdFightStart.Subscribe(&watch, &FightWatch::Start);
+    GameEvents::OnCrowdFightEnd.Subscribe(&watch, &FightWatch::End);
+    game.Run();
+    for (int i = 0; i < 3600 && !watch.started; ++i) {
+        game.engine.RunFrame(FRAME);
+    }
+    Crowd& player = game.Player();
+    std::vector<Crowd*> enemies = game.CurrentLevel().EnemyCrowds();
+    const float z = player.GetSceneObject().Position().z;
+    Crowd& enemy = **std::min_element(enemies.begin(), enemies.end(), [z](Crowd* a, Crowd* b) {
+        return std::fabs(a->GetSceneObject().Position().z - z) <
+               std::fabs(b->GetSceneObject().Position().z - z);
+    });
+    GrowTo(player, men);
+    GrowTo(enemy, men);
+    game.engine.RunFrame(FRAME);
+    return enemy;
+}
+
 /// The first crowd fight of the first level, both crowds grown to the size as it starts: the mean
 /// whole frame over the fight, kill effects and their sounds included.
 void BM_CrowdFightFrame(benchmark::State& state) {
@@ -114,22 +136,7 @@ void BM_CrowdFightFrame(benchmark::State& state) {
     for (auto _ : state) {
         ShippedGame game(FIRST_LEVEL);
         FightWatch watch;
-        GameEvents::OnCrowdFightStart.Subscribe(&watch, &FightWatch::Start);
-        GameEvents::OnCrowdFightEnd.Subscribe(&watch, &FightWatch::End);
-        game.Run();
-        for (int i = 0; i < 3600 && !watch.started; ++i) {
-            game.engine.RunFrame(FRAME);
-        }
-        Crowd& player = game.Player();
-        std::vector<Crowd*> enemies = game.CurrentLevel().EnemyCrowds();
-        const float z = player.GetSceneObject().Position().z;
-        Crowd& enemy = **std::min_element(enemies.begin(), enemies.end(), [z](Crowd* a, Crowd* b) {
-            return std::fabs(a->GetSceneObject().Position().z - z) <
-                   std::fabs(b->GetSceneObject().Position().z - z);
-        });
-        GrowTo(player, men);
-        GrowTo(enemy, men);
-        game.engine.RunFrame(FRAME);
+        StartFirstFight(game, watch, men);
         double total = 0.0;
         frames = 0;
         for (; frames < 3600 && !watch.ended; ++frames) {
@@ -144,6 +151,42 @@ void BM_CrowdFightFrame(benchmark::State& state) {
 BENCHMARK(BM_CrowdFightFrame)
     ->Arg(10)
     ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+
+/// The one frame of the same fight in which most men die at once (the men injured in one frame all
+/// die together a moment later): the whole frame, their kill effects and sounds included.
+void BM_CrowdFightMassDeathFrame(benchmark::State& state) {
+    LogCapture quiet;
+    const int men = Men(state);
+    int died = 0;
+    for (auto _ : state) {
+        ShippedGame game(FIRST_LEVEL);
+        FightWatch watch;
+        Crowd& enemy = StartFirstFight(game, watch, men);
+        Ref<Crowd> enemyRef(&enemy);
+        Crowd& player = game.Player();
+        double worst = 0.0;
+        died = 0;
+        for (int frame = 0; frame < 3600 && !watch.ended; ++frame) {
+            const int before = player.MenCount() + (enemyRef ? enemyRef->MenCount() : 0);
+            const double time = game.TimedFrame();
+            const int dead = before - player.MenCount() - (enemyRef ? enemyRef->MenCount() : 0);
+            if (dead > died) {
+                died = dead;
+                worst = time;
+            }
+            quiet.Clear();
+        }
+        state.SetIterationTime(worst);
+    }
+    state.counters["died"] = died;
+    ReportMen(state, 2 * men);
+}
+BENCHMARK(BM_CrowdFightMassDeathFrame)
     ->Arg(100)
     ->Arg(300)
     ->UseManualTime()

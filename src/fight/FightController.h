@@ -42,15 +42,28 @@ private:
     void ReadLevel(Level& level);
     void UpdateEnemyCrowdInteraction(float deltaTime, float meetPosZ);
     void TurnToCrowdFightMode();
-    void MoveMenToFight(Crowd& crowd, float deltaSpeed);
-    void MoveManToFight(Man& man, float t, float turn);
+    // The pose of the crowd's object, read once for all its men.
+    struct CrowdFrame {
+        const SceneObject* object = nullptr;
+        Mat4 toWorld{1.0f};
+        Mat4 toLocal{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Quat toLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    // Each move also gives the man's world position after it, in `moved` at his place in the list.
+    void MoveMenToFight(Crowd& crowd, float deltaSpeed, std::vector<Vec3>& moved);
+    void MoveFourMenToFight(const CrowdFrame& frame, Man* const* men, float t, float turn, Vec3* moved);
+    Vec3 MoveChildManToFight(const CrowdFrame& frame, Man& man, float t, float turn);
+    Vec3 MoveManToFight(Man& man, float t, float turn);
     void KillOnDeathDistances();
     Routine DelayedKill(Ref<Crowd> crowd, int damageCount);
     void UpdateBossInteraction(float deltaTime, float meetPosZ);
     void TurnToBossFightMode();
     void FightBossOnDeathDistance(float deltaTime);
     int PlayerPower() const;
-    static void GatherHealthyPositions(const Crowd& crowd, std::vector<Vec3>& positions);
+    static void GatherHealthyPositions(const Crowd& crowd, const std::vector<Vec3>& moved,
+                                       std::vector<Vec3>& positions);
 
     Ref<Crowd> _playerCrowd;
     std::vector<Ref<Crowd>> _enemyCrowds;
@@ -69,6 +82,8 @@ private:
     PairSearch _pairSearch;
     std::vector<Vec3> _playerPositions;
     std::vector<Vec3> _enemyPositions;
+    std::vector<Vec3> _playerMoved;  // where each man of a crowd stands after this frame's move
+    std::vector<Vec3> _enemyMoved;
 };
 
 }  // namespace tw

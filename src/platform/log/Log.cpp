@@ -86,6 +86,7 @@ struct Console {
     std::vector<LogCapture*> captures;
     bool exiting = false;  // after the exit flush, lines are written at once
     bool noColour = false;
+    int colourTerminal = -1;          // whether standard output is a terminal: -1 until the first flush asks
     std::optional<LogFilter> filter;  // none: the terminal shows every line
     std::FILE* file = nullptr;        // every line, without colour; never closed, as lines may come at exit
     std::string fileOutput;
@@ -145,13 +146,23 @@ void AppendLine(std::string& out, const BufferedLine& line, std::string_view byt
     out += '\n';
 }
 
-// The colour decision is made when writing, not when logging, because what matters is where standard
-// output goes at that moment; one isatty per flush is nothing.
+// Whether standard output is a terminal is asked at the first flush with lines and kept: where it
+// goes does not change during a run, and a headless run flushes on most frames.
+bool WritesColour(Console& console) {
+    if (console.noColour) {
+        return false;
+    }
+    if (console.colourTerminal < 0) {
+        console.colourTerminal = isatty(fileno(stdout)) == 1 ? 1 : 0;
+    }
+    return console.colourTerminal == 1;
+}
+
 void WriteBuffered(Console& console) {
     if (console.lines.empty()) {
         return;
     }
-    const bool colour = !console.noColour && isatty(fileno(stdout)) == 1;
+    const bool colour = WritesColour(console);
     const std::string_view bytes = console.bytes;
     std::string& out = console.output;
     for (const BufferedLine& line : console.lines) {

@@ -83,6 +83,11 @@ inline Float4 Select(Mask4 mask, Float4 whenTrue, Float4 whenFalse) {
 inline int LaneBits(Mask4 mask) {
     return _mm_movemask_ps(mask.v);
 }
+/// The size of `magnitude` with the sign of `sign`, as std::copysign gives.
+inline Float4 CopySign(Float4 magnitude, Float4 sign) {
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    return {_mm_or_ps(_mm_andnot_ps(signBit, magnitude.v), _mm_and_ps(signBit, sign.v))};
+}
 
 #else
 
@@ -162,6 +167,13 @@ inline Float4 Select(Mask4 mask, Float4 whenTrue, Float4 whenFalse) {
 }
 inline int LaneBits(Mask4 mask) {
     return int(mask.v[0]) | int(mask.v[1]) << 1 | int(mask.v[2]) << 2 | int(mask.v[3]) << 3;
+}
+inline Float4 CopySign(Float4 magnitude, Float4 sign) {
+    Float4 out;
+    for (int lane = 0; lane < 4; ++lane) {
+        out.v[lane] = std::copysign(magnitude.v[lane], sign.v[lane]);
+    }
+    return out;
 }
 
 #endif

@@ -71,6 +71,25 @@ inline Quatx4 LookRotationUp(const Vec3x4& forward, Mask4& rare) {
             (right.y - trueUp.x) * inverse};
 }
 
+/// LookRotation(forward) (up +y) of four forwards on the ground, a turn about +y only, from the half
+/// angle's cosine or, far behind, its sine. `rare` gains the lanes that take another way there: no
+/// length or off the ground.
+inline Quatx4 LookRotationGround(const Vec3x4& forward, Mask4& rare) {
+    const Float4 zero = Splat(0.0f);
+    const Float4 one = Splat(1.0f);
+    const Float4 half = Splat(0.5f);
+    const Float4 two = Splat(2.0f);
+    const Float4 length = Sqrt(SqrMagnitude(forward));
+    rare = rare | !(length > Splat(1e-12f)) | !(forward.y == zero);
+    const Float4 c = forward.z / length;
+    const Float4 sine = forward.x / length;
+    const Mask4 ahead = c > Splat(-0.9f);
+    const Float4 halfCos = Sqrt((one + c) * half);
+    const Float4 halfSin = CopySign(Sqrt((one - c) * half), forward.x);
+    return {Select(ahead, halfCos, sine / (two * halfSin)), zero,
+            Select(ahead, sine / (two * halfCos), halfSin), zero};
+}
+
 /// Nlerp(from, to, t) of four pairs, t already in [0, 1]. `rare` gains the lanes whose blend has no
 /// length (Nlerp gives the identity).
 inline Quatx4 Nlerp(const Quatx4& from, const Quatx4& to, float t, Mask4& rare) {

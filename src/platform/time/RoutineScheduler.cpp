@@ -15,11 +15,13 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-void RoutineScheduler::Record(Entry& entry) {
-    entry.suspendedFrame = _clock.FrameCount();
-    entry.suspendedFixedStep = _clock.FixedStepCount();
-    const WaitRequest& wait = entry.handle.promise().wait;
-    entry.resumeAt = _clock.GameTime() + (wait.kind == WaitKind::Seconds ? wait.seconds : 0.0);
+void RoutineScheduler::Record(std::size_t index) {
+    // A routine's wait only changes while it runs, so what it waits for is read once, as it suspends.
+    const WaitRequest& wait = _entries[index].handle.promise().wait;
+    Wait& record = _waits[index];
+    record.kind = wait.kind;
+    record.suspendedStep = wait.kind == WaitKind::FixedStep ? _clock.FixedStepCount() : _clock.FrameCount();
+    record.resumeAt = _clock.GameTime() + (wait.kind == WaitKind::Seconds ? wait.seconds : 0.0);
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
@@ -29,10 +31,10 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     }
     Entry entry;
     entry.id = _nextId++;
-    entry.owner = Ref<Behaviour>(&owner);
     entry.ownerId = owner.Id();
     entry.handle = handle;
     _entries.push_back(entry);
+    _waits.push_back(Wait{.owner = entry.ownerId});
     _indexOfId.emplace(entry.id, _entries.size() - 1);
     _idsOfOwner[OwnerKey(entry.ownerId)].push_back(entry.id);
     const RoutineHandle started{entry.id};
@@ -59,7 +61,7 @@ void RoutineScheduler::Resume(std::size_t index) {
         }
         return;
     }
-    Record(entry);
+    Record(index);
 }
 
 void RoutineScheduler::MarkStopped(Entry& entry) {
@@ -67,6 +69,7 @@ void RoutineScheduler::MarkStopped(Entry& entry) {
         return;
     }
     entry.stopped = true;
+    _waits[static_cast<std::size_t>(&entry - _entries.data())].stopped = true;
     ++_stoppedCount;
     if (!entry.running) {
         _toDestroy.push_back(entry.id);
@@ -140,11 +143,13 @@ void RoutineScheduler::Compact() {
         }
         if (kept != i) {
             _entries[kept] = entry;
+            _waits[kept] = _waits[i];
             _indexOfId[entry.id] = kept;
         }
         ++kept;
     }
     _entries.resize(kept);
+    _waits.resize(kept);
     // One pass over each owner's list, however many of its routines went: an owner that starts a
     // routine per kill effect holds hundreds.
     std::sort(owners.begin(), owners.end());
@@ -167,15 +172,15 @@ void RoutineScheduler::ResumeDue(const Due& due) {
     const std::size_t count = _entries.size();
     ++_resuming;  // no sweep until the pass is over, so indices stay valid
     for (std::size_t i = 0; i < count; ++i) {
-        Entry& entry = _entries[i];
-        if (entry.stopped) {
+        const Wait& wait = _waits[i];  // read afresh: a resume may move the list
+        if (wait.stopped) {
             continue;
         }
-        if (!entry.owner) {
-            MarkStopped(entry);  // its behaviour is gone
+        if (Object::Find(wait.owner) == nullptr) {
+            MarkStopped(_entries[i]);  // its behaviour is gone
             continue;
         }
-        if (due(entry)) {
+        if (due(wait)) {
             Resume(i);
         }
     }
@@ -184,21 +189,23 @@ void RoutineScheduler::ResumeDue(const Due& due) {
 }
 
 void RoutineScheduler::ResumeAfterUpdate() {
-    ResumeDue([this](const Entry& e) {
-        const WaitKind kind = e.handle.promise().wait.kind;
-        if (e.suspendedFrame >= _clock.FrameCount()) {
+    const std::uint64_t frame = _clock.FrameCount();
+    const double time = _clock.GameTime();
+    ResumeDue([frame, time](const Wait& wait) {
+        if (wait.suspendedStep >= frame) {
             return false;  // suspended during this frame: at the earliest in the next one
         }
         // Ten microseconds of slack: waits of 1.2 s should end on the frame that reaches 1.2 s,
         // whatever the rounding of the frame times that added up to it.
-        return kind == WaitKind::Frame || (kind == WaitKind::Seconds && _clock.GameTime() + 1e-5 >= e.resumeAt);
+        return wait.kind == WaitKind::Frame ||
+               (wait.kind == WaitKind::Seconds && time + 1e-5 >= wait.resumeAt);
     });
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() {
-    ResumeDue([this](const Entry& e) {
-        return e.handle.promise().wait.kind == WaitKind::FixedStep && e.suspendedFixedStep < _clock.FixedStepCount();
-    });
+    const std::uint64_t step = _clock.FixedStepCount();
+    ResumeDue(
+        [step](const Wait& wait) { return wait.kind == WaitKind::FixedStep && wait.suspendedStep < step; });
 }
 
 }  // namespace tw

@@ -36,19 +36,25 @@ public:
 private:
     struct Entry {
         std::uint64_t id = 0;
-        Ref<Behaviour> owner;
         ObjectId ownerId;
         Routine::Handle handle;
-        std::uint64_t suspendedFrame = 0;
-        std::uint64_t suspendedFixedStep = 0;
-        double resumeAt = 0.0;
         bool running = false;
+        bool stopped = false;
+    };
+
+    // What a pass asks of every routine, kept beside the entries (same index) in a small record of
+    // its own, so a pass over a thousand waiting routines reads neither their entries nor their frames.
+    struct Wait {
+        double resumeAt = 0.0;
+        std::uint64_t suspendedStep = 0;  // the frame, or for a fixed-step wait the fixed step
+        ObjectId owner;
+        WaitKind kind = WaitKind::None;
         bool stopped = false;
     };
 
     static std::uint64_t OwnerKey(ObjectId id) { return (std::uint64_t{id.generation} << 32) | id.slot; }
     void Resume(std::size_t index);
-    void Record(Entry& entry);
+    void Record(std::size_t index);
     template <class Due>
     void ResumeDue(const Due& due);
     void MarkStopped(Entry& entry);
@@ -57,6 +63,7 @@ private:
 
     const Clock& _clock;
     std::vector<Entry> _entries;                                // in start order
+    std::vector<Wait> _waits;                                   // one per entry, at its index
     std::unordered_map<std::uint64_t, std::size_t> _indexOfId;  // of every entry in the list
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> _idsOfOwner;
     std::vector<std::uint64_t> _toDestroy;  // stopped, their frames not yet freed

@@ -128,6 +128,49 @@ TEST(Math4Test, LookRotationMatchesOffTheGroundAndMarksEveryOtherWay) {
     }
 }
 
+TEST(Math4Test, LookRotationOnTheGroundMatchesAheadAndBehindAndMarksEveryOtherWay) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> any(-30.0f, 30.0f);
+    for (int round = 0; round < 500; ++round) {
+        std::array<Vec3, 4> forwards;
+        for (Vec3& forward : forwards) {
+            forward = Vec3(any(random), 0.0f, any(random));
+        }
+        Mask4 rare{};
+        const Quatx4 looks = Math::LookRotationGround(FourVectors(forwards), rare);
+        EXPECT_EQ(LaneBits(rare), 0);
+        for (int lane = 0; lane < 4; ++lane) {
+            ExpectSameBits(looks, lane, Math::LookRotation(forwards[lane]));
+        }
+    }
+    const struct {
+        Vec3 forward;
+        bool rare;
+    } cases[] = {
+        {Vec3(0.3f, 0.0f, 0.9f), false},
+        {Vec3(-4.0f, -0.0f, -1.0f), false},  // a negative zero height is on the ground too
+        {Vec3(1.0f, 0.0f, -1.0f), false},    // well behind, still short of the far-behind turn
+        {Vec3(0.1f, 0.0f, -1.0f), false},    // far behind: the half sine's way
+        {Vec3(-0.1f, 0.0f, -1.0f), false},   // far behind on the other side
+        {Vec3(0.0f, 0.0f, -1.0f), false},    // straight behind
+        {Vec3(-0.0f, 0.0f, -1.0f), false},   // straight behind, the sine's sign from a negative zero
+        {Vec3(0.3f, 0.01f, 0.9f), true},     // off the ground
+        {Vec3(0.0f), true},                  // no length: the identity
+        {Vec3(1e-20f, 0.0f, 1e-20f), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.forward.x << ", " << c.forward.y << ", " << c.forward.z);
+        Mask4 rare{};
+        const Quatx4 looks = Math::LookRotationGround(
+            FourVectors({c.forward, Vec3(0.2f, 0.0f, 1.0f), c.forward, Vec3(0.2f, 0.0f, 1.0f)}), rare);
+        EXPECT_EQ(LaneBits(rare), c.rare ? 0b0101 : 0);
+        if (!c.rare) {
+            ExpectSameBits(looks, 0, Math::LookRotation(c.forward));
+        }
+        ExpectSameBits(looks, 1, Math::LookRotation(Vec3(0.2f, 0.0f, 1.0f)));
+    }
+}
+
 TEST(Math4Test, NlerpMatchesAlongTheShorterArcAndMarksABlendWithoutLength) {
     std::mt19937 random(3);
     for (float t : {0.0f, 0.08333f, 0.5f, 1.0f}) {
