@@ -208,21 +208,14 @@ void PlayerCrowdMover::MoveFourMen(ParentFrame& frame, Man* const* men, float t,
     const Quatx4 newRotation =
         Math::Normalize(Math::Multiply(glm::conjugate(frame.WorldRotation()), turned), rare);
 
-    float px[4], py[4], pz[4], qw[4], qx[4], qy[4], qz[4];
-    Store(newLocal.x, px);
-    Store(newLocal.y, py);
-    Store(newLocal.z, pz);
-    Store(newRotation.w, qw);
-    Store(newRotation.x, qx);
-    Store(newRotation.y, qy);
-    Store(newRotation.z, qz);
+    const Math::Vec3Lanes positions = Math::StoreLanes(newLocal);
+    const Math::QuatLanes rotations = Math::StoreLanes(newRotation);
     const int rareLanes = LaneBits(rare);
     for (int lane = 0; lane < 4; ++lane) {
         if ((rareLanes & (1 << lane)) != 0) {
             MoveMan(frame, *men[lane], t, turn);
         } else {
-            objects[lane]->SetLocalPose(Vec3(px[lane], py[lane], pz[lane]),
-                                        Quat(qw[lane], qx[lane], qy[lane], qz[lane]));
+            objects[lane]->SetLocalPose(positions[lane], rotations[lane]);
         }
     }
 }

@@ -209,14 +209,9 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
     const int turning = LaneBits(Math::SqrMagnitude(off) > Splat(0.5f));
 
     const Vec3x4 world = Math::TransformPoints(frame.toWorld, local);
-    float px[4], py[4], pz[4], wx[4], wy[4], wz[4];
-    Store(local.x, px);
-    Store(local.y, py);
-    Store(local.z, pz);
-    Store(world.x, wx);
-    Store(world.y, wy);
-    Store(world.z, wz);
-    float qw[4], qx[4], qy[4], qz[4];
+    const Math::Vec3Lanes locals = Math::StoreLanes(local);
+    const Math::Vec3Lanes worlds = Math::StoreLanes(world);
+    Math::QuatLanes rotations;
     int rareLanes = 0;
     if (turning != 0) {
         const Vec3x4 towards{anchor.x - p.x, anchor.y - p.y, anchor.z - p.z};
@@ -225,21 +220,17 @@ void FightController::MoveFourMenToFight(const CrowdFrame& frame, Man* const* me
         const Quatx4 rotation = Math::Nlerp(Math::Multiply(frame.rotation, localRotation), look, turn, rare);
         const Quatx4 newRotation = Math::Multiply(frame.toLocalRotation, rotation);
         rareLanes |= LaneBits(rare);
-        Store(newRotation.w, qw);
-        Store(newRotation.x, qx);
-        Store(newRotation.y, qy);
-        Store(newRotation.z, qz);
+        rotations = Math::StoreLanes(newRotation);
     }
     for (int lane = 0; lane < 4; ++lane) {
         const int bit = 1 << lane;
-        moved[lane] = Vec3(wx[lane], wy[lane], wz[lane]);
+        moved[lane] = worlds[lane];
         if ((turning & bit) == 0) {
-            objects[lane]->SetLocalPosition(Vec3(px[lane], py[lane], pz[lane]));
+            objects[lane]->SetLocalPosition(locals[lane]);
         } else if ((rareLanes & bit) != 0) {
             moved[lane] = MoveChildManToFight(frame, *men[lane], t, turn);
         } else {
-            objects[lane]->SetLocalPose(Vec3(px[lane], py[lane], pz[lane]),
-                                        Quat(qw[lane], qx[lane], qy[lane], qz[lane]));
+            objects[lane]->SetLocalPose(locals[lane], rotations[lane]);
         }
     }
 }

@@ -9,6 +9,38 @@
 
 namespace tw::Math {
 
+/// Four points or directions stored back, a lane each, to be read one man at a time.
+struct Vec3Lanes {
+    float x[4];
+    float y[4];
+    float z[4];
+    Vec3 operator[](int lane) const { return Vec3(x[lane], y[lane], z[lane]); }
+};
+inline Vec3Lanes StoreLanes(const Vec3x4& v) {
+    Vec3Lanes lanes;
+    Store(v.x, lanes.x);
+    Store(v.y, lanes.y);
+    Store(v.z, lanes.z);
+    return lanes;
+}
+
+/// Four rotations stored back, a lane each.
+struct QuatLanes {
+    float w[4];
+    float x[4];
+    float y[4];
+    float z[4];
+    Quat operator[](int lane) const { return Quat(w[lane], x[lane], y[lane], z[lane]); }
+};
+inline QuatLanes StoreLanes(const Quatx4& q) {
+    QuatLanes lanes;
+    Store(q.w, lanes.w);
+    Store(q.x, lanes.x);
+    Store(q.y, lanes.y);
+    Store(q.z, lanes.z);
+    return lanes;
+}
+
 /// Vec3(m * Vec4(p, 1)) for four points.
 inline Vec3x4 TransformPoints(const Mat4& m, const Vec3x4& p) {
     const Float4 one = Splat(1.0f);
