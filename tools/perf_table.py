@@ -107,7 +107,8 @@ def bench_rows(table, build):
     core = run_benchmarks(os.path.join(build, "core_bench"), ".")
     shipped = run_benchmarks(os.path.join(build, "shipped_bench"),
                              "BM_RunningCrowdFrame/300|BM_CrowdFightFrame/300|BM_LevelLoadFrame|BM_LevelReplayFrame|"
-                             "BM_GateFrame/300|BM_CharacterSwitchFrame/300|BM_BatchKillFrame/300")
+                             "BM_GateFrame/300|BM_CharacterSwitchFrame/300|BM_BatchKillFrame/300",
+                             repetitions=5)  # one run of a spike frame can be twice another's on a shared machine
     fight = run_benchmarks(os.path.join(build, "fight_bench"), ".", repetitions=3)
     render_binary = os.path.join(build, "render_bench")
     render = run_benchmarks(render_binary, ".")
