@@ -41,6 +41,11 @@ void LetStockFill(ShippedGame& game) {
     }
 }
 
+/// Levels 1, 12 and 14 (the first, and the two with the most enemy men), twenty loads of each.
+void OnLevelsOneTwelveAndFourteen(benchmark::internal::Benchmark* cases) {
+    cases->Arg(0)->Arg(11)->Arg(13)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+}
+
 /// Lets the splashes and sounds of the men killed last run out, so each timed frame starts from the
 /// same few effects a real level has, not from every earlier iteration's.
 void LetEffectsRunOut(ShippedGame& game) {
@@ -232,13 +237,7 @@ void BM_LevelLoadFrame(benchmark::State& state) {
     });
     state.counters["stock_full"] = stockFull ? 1 : 0;  // 0: the loading seconds were too few to clone it all
 }
-BENCHMARK(BM_LevelLoadFrame)
-    ->Arg(0)
-    ->Arg(11)
-    ->Arg(13)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20);
+BENCHMARK(BM_LevelLoadFrame)->Apply(OnLevelsOneTwelveAndFourteen);
 
 /// The frame in which "try again" reloads the level played (level 12 holds 270 enemy men, level
 /// 14 250), after the seconds of play in which the engine cloned it and its men ahead.
@@ -249,13 +248,7 @@ void BM_LevelReplayFrame(benchmark::State& state) {
         return game;
     });
 }
-BENCHMARK(BM_LevelReplayFrame)
-    ->Arg(0)
-    ->Arg(11)
-    ->Arg(13)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20);
+BENCHMARK(BM_LevelReplayFrame)->Apply(OnLevelsOneTwelveAndFourteen);
 
 /// The frame in which a gate grows the standing crowd from one man to the size.
 void BM_GateFrame(benchmark::State& state) {
