@@ -533,11 +533,13 @@ void Scene::RunStarts() {
         _waitingSince = since;
         return;
     }
-    std::vector<Ref<Behaviour>> waiting(_pendingStart.begin(), _pendingStart.begin() + skipped);
+    std::vector<Ref<Behaviour>>& waiting = _startsWaiting;
+    waiting.assign(_pendingStart.begin(), _pendingStart.begin() + skipped);
     _pendingStart.erase(_pendingStart.begin(), _pendingStart.begin() + skipped);
     while (!_pendingStart.empty()) {
-        std::vector<Ref<Behaviour>> pending;
-        pending.swap(_pendingStart);
+        std::vector<Ref<Behaviour>>& pending = _startsTaken;
+        pending.clear();
+        pending.swap(_pendingStart);  // a start may wake behaviours that start in this same pass
         for (const Ref<Behaviour>& ref : pending) {
             Behaviour* behaviour = ref.Get();
             if (behaviour == nullptr || behaviour->_started || behaviour->_destroyed) {
@@ -552,6 +554,8 @@ void Scene::RunStarts() {
         }
     }
     _pendingStart.swap(waiting);
+    waiting.clear();
+    _startsTaken.clear();
     _waitingCount = _pendingStart.size();
     _waitingSince = since;
 }

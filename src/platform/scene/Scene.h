@@ -135,6 +135,11 @@ private:
     // Types known to have no destroy call, by a hash of their record: the few types a man is made of.
     static inline std::array<const std::type_info*, 16> s_lacksDestroyCall{};
     std::vector<Ref<Behaviour>> _pendingStart;
+    // The start pass's lists of those it takes and those it leaves waiting. Kept, with the pending
+    // list, from pass to pass: growing a fresh list right after a batch kill's memory was freed makes
+    // the allocator sort out every small block freed, which cost a gate frame tens of microseconds.
+    std::vector<Ref<Behaviour>> _startsTaken;
+    std::vector<Ref<Behaviour>> _startsWaiting;
     // A behaviour can only become ready to start when one is enabled or an object activated: this
     // counts those moments, in every scene. The first `_waitingCount` pending behaviours were found
     // not ready by a pass that began at count `_waitingSince`; while the count is unchanged they are
