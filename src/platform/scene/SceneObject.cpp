@@ -72,6 +72,7 @@ bool SceneObject::ApplyActivation(bool parentActive, std::vector<SceneObject*>& 
     SetActiveInHierarchy(now);
     if (now) {
         Scene::NoteReadinessChange();
+        LeaveQuietBurial();  // a dead hierarchy woken by an ancestor has calls to make after all
     }
     changed.push_back(this);
     for (const auto& child : _children) {

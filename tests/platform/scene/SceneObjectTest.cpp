@@ -666,6 +666,26 @@ TEST_F(QuietBurialTest, ADeadManWhoseCrowdGoesInTheSameFrameIsCountedOnce) {
     }
 }
 
+TEST_F(QuietBurialTest, ADeadManWokenByHisCrowdBeforeTheEndOfTheFrameIsTornDownCallByCall) {
+    // Killed while his crowd is switched off, he has never woken: nothing of him seems left to call.
+    SceneObject& crowd = scene().CreateObject("Crowd");
+    crowd.SetActive(false);
+    SceneObject& man = scene().CreateObject("Man", &crowd);
+    man.AddBehaviour<Recorder>();
+    const Ref<SceneObject> manRef(&man);
+    scene().Destroy(man);
+    crowd.SetActive(true);
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(manRef);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake Man", "enable Man", "start Man", "fixed Man",
+                                                 "update Man", "late Man", "disable Man", "destroy Man"}));
+    EXPECT_EQ(scene().LiveBehaviourCount(), 0u);
+    g_calls.clear();
+    engine.FlushDestroyed();  // his memory goes
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
     LitMan man = MakeLitMan(scene(), "Man", nullptr);
     Lamp* lamp = man.root->GetBehaviour<Lamp>();
