@@ -66,7 +66,7 @@ void SceneObject::SetActiveInHierarchy(bool active) {
 
 bool SceneObject::ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed) {
     const bool now = parentActive && _activeSelf;
-    if (now == _activeInHierarchy) {
+    if (now == _activeInHierarchy || _buriedQuietly) {  // buried by the flush in progress: it stays dead
         return false;
     }
     SetActiveInHierarchy(now);

@@ -686,6 +686,32 @@ TEST_F(QuietBurialTest, ADeadManWokenByHisCrowdBeforeTheEndOfTheFrameIsTornDownC
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(QuietBurialTest, ADeadManWhoseCrowdADestroyCallSwitchesOnStaysDead) {
+    // The end of the frame buries him first, then a destroy call of the same frame wakes his crowd.
+    class CrowdWaker : public Behaviour {
+    public:
+        Ref<SceneObject> crowd;
+
+    protected:
+        void OnDestroy() override { crowd->SetActive(true); }
+    };
+    SceneObject& crowd = scene().CreateObject("Crowd");
+    crowd.SetActive(false);
+    SceneObject& man = scene().CreateObject("Man", &crowd);
+    man.AddBehaviour<Recorder>();
+    scene().Destroy(man);
+    SceneObject& waker = scene().CreateObject("Waker");
+    waker.AddBehaviour<CrowdWaker>()->crowd = &crowd;
+    scene().Destroy(waker);
+    engine.FlushDestroyed();
+    EXPECT_TRUE(crowd.ActiveInHierarchy());
+    EXPECT_EQ(crowd.ChildCount(), 0u);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(scene().LiveBehaviourCount(), 0u);
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
     LitMan man = MakeLitMan(scene(), "Man", nullptr);
     Lamp* lamp = man.root->GetBehaviour<Lamp>();
