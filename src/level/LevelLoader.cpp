@@ -84,6 +84,10 @@ void LevelLoader::StockLikelyLevels() {
             }
         }
     }
+    KeepInStock(wanted);
+}
+
+void LevelLoader::KeepInStock(const std::vector<LevelStock::Need>& wanted) {
     TemplateStock& stock = Engine::Current().Stock();
     for (const Ref<SceneObject>& stocked : _stockedTemplates) {
         const SceneObject* root = stocked.Get();
@@ -98,6 +102,11 @@ void LevelLoader::StockLikelyLevels() {
         stock.Want(*need.root, need.count);
         _stockedTemplates.emplace_back(const_cast<SceneObject*>(need.root));
     }
+}
+
+void LevelLoader::OnDestroy() {
+    // What it asked the stock for is for its scene's levels: once the scene is left nobody takes it.
+    KeepInStock({});
 }
 
 TemplateRef<Level> LevelLoader::TemplateFor(int index) const {

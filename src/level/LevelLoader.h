@@ -1,6 +1,7 @@
 #pragma once
 // Picks, clones and announces the level to play, and advances the stored selection.
 
+#include "level/LevelStock.h"
 #include "platform/assets/AssetRef.h"
 #include "platform/scene/Behaviour.h"
 
@@ -30,6 +31,9 @@ public:
     /// level restarts with it at once.
     void ReloadLevel(TemplateRef<Level> replacement);
 
+protected:
+    void OnDestroy() override;
+
 private:
     void LoadLevel();
     void LoadNextLevel(int reward);
@@ -37,6 +41,8 @@ private:
     int LevelCount() const;
     TemplateRef<Level> TemplateFor(int index) const;
     void StockLikelyLevels();
+    /// Asks the stock for `wanted`, and for nothing more of what this loader asked for before.
+    void KeepInStock(const std::vector<LevelStock::Need>& wanted);
 
     Ref<Level> _currentLevel;
     AssetRef<GameData> _gameData;

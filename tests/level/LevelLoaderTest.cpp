@@ -3,11 +3,14 @@
 #include "crowd/Crowd.h"
 #include "crowd/CrowdTestSupport.h"
 #include "level/Level.h"
+#include "level/StoreKeys.h"
 #include "platform/store/PersistentStore.h"
+#include "shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +168,46 @@ TEST(LevelLoaderTest, AfterDeInitializeNothingLoads) {
     GameEvents::GameStart();
     EXPECT_EQ(&run.Current(), level);
     EXPECT_EQ(run.Selection(), NEVER_WRITTEN);
+}
+
+// The shipped game: the gameplay scene left for the menu, or loaded again on another level.
+TEST(LevelLoaderTest, WhatTheLoaderClonedAheadGoesWithItsScene) {
+    struct Case {
+        const char* next;
+        int selection;
+        std::set<std::size_t> stocked;  // the levels whose clones the next scene wants
+    };
+    for (const Case& c : {Case{"Main_Menu", 0, {}}, Case{"CoreScene_Demo", 7, {7, 8}}}) {
+        SCOPED_TRACE(c.next);
+        test::ShellWorld world;
+        world.Load("CoreScene_Demo");
+        world.Frames(2);
+        TemplateStock& stock = world.engine.Stock();
+        stock.FillAll();
+        const GameData& data = *world.Find<LevelLoader>()->Data();
+        const std::vector<TemplateRef<Level>>& levels = data.LevelPrefabs();
+        ASSERT_EQ(stock.IdleCount(*levels[1].Root()), 1u) << "the next level is cloned ahead";
+        std::size_t enemyMen = 0;
+        for (const TemplateRef<Man>& man : data.EnemyCharacterPrefabs()) {
+            enemyMen += stock.IdleCount(*man.Root());
+        }
+        ASSERT_GT(enemyMen, 0u) << "with its enemy men";
+
+        world.engine.Store().SetInt(StoreKeys::SELECT_LEVEL, c.selection);
+        world.Load(c.next);
+        world.Frames(2);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const std::size_t wanted = c.stocked.count(i);
+            EXPECT_EQ(stock.WantedCount(*levels[i].Root()), wanted) << "level " << i;
+            EXPECT_LE(stock.IdleCount(*levels[i].Root()), wanted) << "level " << i;
+        }
+        if (c.stocked.empty()) {
+            for (const TemplateRef<Man>& man : data.EnemyCharacterPrefabs()) {
+                EXPECT_EQ(stock.WantedCount(*man.Root()), 0u);
+                EXPECT_EQ(stock.IdleCount(*man.Root()), 0u);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -51,7 +51,36 @@ private:
     std::size_t _mask = 0;
 };
 
+/// Moves the handles of `from` whose objects `goes` picks to the end of `to`, both in their order.
+template <class T, class Goes>
+void MoveWhere(std::vector<Ref<T>>& from, std::vector<Ref<T>>& to, const Goes& goes) {
+    std::erase_if(from, [&to, &goes](const Ref<T>& ref) {
+        const T* object = ref.Get();
+        if (object == nullptr || !goes(*object)) {
+            return false;
+        }
+        to.push_back(ref);
+        return true;
+    });
+}
+
 }  // namespace
+
+template <class Drop>
+void Scene::DropPendingStarts(const Drop& drop) {
+    // Keeps the order, and the count of those known to wait, true.
+    std::size_t kept = 0;
+    std::size_t keptWaiting = 0;
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        if (drop(_pendingStart[i])) {
+            continue;
+        }
+        keptWaiting += i < _waitingCount ? 1 : 0;
+        _pendingStart[kept++] = _pendingStart[i];
+    }
+    _pendingStart.resize(kept);
+    _waitingCount = keptWaiting;
+}
 
 Scene::Scene(std::string name, bool isLive) : _name(std::move(name)), _isLive(isLive) {}
 
@@ -130,37 +159,51 @@ void Scene::MoveTo(SceneObject& root, Scene& destination) {
     }
     root.LeaveQuietBurial();
     std::unique_ptr<SceneObject> taken = TakeRoot(root);
+    HandOver(root, destination);
     root.SetSceneRecursive(&destination);
     destination._roots.push_back(std::move(taken));
-    // Behaviours follow their objects into the other scene's update lists.
+}
+
+void Scene::HandOver(SceneObject& top, Scene& destination) {
+    // The records of quiet burials below it are this scene's: those parts go call by call there.
+    top.ClearQuietBurial();
     std::vector<Behaviour*> moved;
-    CollectWoken(root, moved);
+    CollectWoken(top, moved);
     ForgetLive(moved.size());
     destination._liveBehaviourCount += moved.size();
+    std::vector<const Behaviour*> slots;
+    const AddressSet leaving(moved, slots);
     for (std::size_t p = 0; p < _phases.size(); ++p) {
-        std::vector<Behaviour*>& from = _phases[p].members;
-        std::vector<Behaviour*>& to = destination._phases[p].members;
-        for (Behaviour*& member : from) {
-            if (member != nullptr && std::find(moved.begin(), moved.end(), member) != moved.end()) {
-                to.push_back(member);
-                member = nullptr;
+        for (Behaviour*& member : _phases[p].members) {
+            if (member != nullptr && leaving.Contains(member)) {
+                destination._phases[p].members.push_back(member);
+                member = nullptr;  // a pass of this scene in progress skips the gap; a flush closes it
             }
         }
-        std::erase(from, nullptr);
     }
     // Those still to start keep their order, which is the order they woke in.
-    for (const Ref<Behaviour>& ref : _pendingStart) {
-        Behaviour* behaviour = ref.Get();
-        if (behaviour != nullptr && !behaviour->_started &&
-            std::find(moved.begin(), moved.end(), behaviour) != moved.end()) {
-            destination._pendingStart.emplace_back(behaviour);
+    DropPendingStarts([&leaving, &destination](const Ref<Behaviour>& ref) {
+        const Behaviour* behaviour = ref.Get();
+        if (behaviour == nullptr || !leaving.Contains(behaviour)) {
+            return false;
         }
-    }
+        destination._pendingStart.push_back(ref);
+        return true;
+    });
+    // Destructions asked for below it happen in the scene that holds it at the end of the frame.
+    const auto inside = [&top](const SceneObject& object) {
+        return &object == &top || object.IsChildOf(top);
+    };
+    MoveWhere(_objectsToDestroy, destination._objectsToDestroy, inside);
+    MoveWhere(_behavioursToDestroy, destination._behavioursToDestroy, [&inside](const Behaviour& behaviour) {
+        return behaviour._owner != nullptr && inside(*behaviour._owner);
+    });
 }
 
 void Scene::CollectWoken(const SceneObject& object, std::vector<Behaviour*>& woken) {
+    // One destroyed by a flush in progress (a destroy call moved its hierarchy) goes with the flush.
     for (const auto& behaviour : object._behaviours) {
-        if (behaviour->_awoken) {
+        if (behaviour->_awoken && !behaviour->_destroyed) {
             woken.push_back(behaviour.get());
         }
     }
@@ -561,19 +604,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::DropDeadPendingStarts() {
-    // Keeps the order, and the count of those known to wait, true.
-    std::size_t kept = 0;
-    std::size_t keptWaiting = 0;
-    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
-        const Ref<Behaviour>& ref = _pendingStart[i];
-        if (!ref || ref->_destroyed) {
-            continue;
-        }
-        keptWaiting += i < _waitingCount ? 1 : 0;
-        _pendingStart[kept++] = _pendingStart[i];
-    }
-    _pendingStart.resize(kept);
-    _waitingCount = keptWaiting;
+    DropPendingStarts([](const Ref<Behaviour>& ref) { return !ref || ref->_destroyed; });
 }
 
 namespace {

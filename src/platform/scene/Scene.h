@@ -81,6 +81,9 @@ private:
 
     void Register(Behaviour& behaviour);
     void WakeHierarchy(SceneObject& object);
+    /// What this scene keeps for `top` and everything below it (update lists, starts to come, the
+    /// woken count, destructions asked for) goes to `destination`, which the hierarchy joins.
+    void HandOver(SceneObject& top, Scene& destination);
     void DestroyNow(SceneObject& object);
     void DetachAll(const std::vector<Ref<SceneObject>>& objects);
     void RemoveFromOwner(Behaviour& behaviour);
@@ -115,6 +118,9 @@ private:
     void LearnLacks(const Behaviour& behaviour, Phase phase);
     static void NoteReadinessChange() { ++s_readinessChanges; }
     void DropDeadPendingStarts();
+    /// Drops the pending starts for which `drop` is true.
+    template <class Drop>
+    void DropPendingStarts(const Drop& drop);
 
     std::string _name;
     bool _isLive;

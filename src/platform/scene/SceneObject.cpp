@@ -1,5 +1,6 @@
 #include "platform/scene/SceneObject.h"
 
+#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
@@ -65,12 +66,13 @@ void SceneObject::SetActiveInHierarchy(bool active) {
 
 bool SceneObject::ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed) {
     const bool now = parentActive && _activeSelf;
-    if (now == _activeInHierarchy) {
+    if (now == _activeInHierarchy || _buriedQuietly) {  // buried by the flush in progress: it stays dead
         return false;
     }
     SetActiveInHierarchy(now);
     if (now) {
         Scene::NoteReadinessChange();
+        LeaveQuietBurial();  // a dead hierarchy woken by an ancestor has calls to make after all
     }
     changed.push_back(this);
     for (const auto& child : _children) {
@@ -142,8 +144,26 @@ std::vector<std::unique_ptr<SceneObject>>* SceneObject::SiblingList() {
     return _scene != nullptr ? &_scene->_roots : nullptr;
 }
 
+std::string_view SceneObject::WhyNotUnder(const SceneObject* parent) const {
+    if (parent == nullptr) {
+        return _scene != nullptr ? std::string_view() : "a part of a detached hierarchy has no root to go to";
+    }
+    const Scene* scene = parent->_scene;
+    const bool leavesLiveScene = scene != _scene && _scene != nullptr && _scene->IsLive();
+    return leavesLiveScene && (scene == nullptr || !scene->IsLive())
+               ? "what woke in a live scene cannot leave it for a hierarchy that runs nothing"
+               : std::string_view();
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     if (parent == _parent || parent == this || (parent != nullptr && parent->IsChildOf(*this))) {
+        return;
+    }
+    if (const std::string_view why = WhyNotUnder(parent); !why.empty()) {
+        Log::Error("Cannot move " + Path() +
+                       (parent != nullptr ? " under " + parent->Path() : " to the root") + ": " +
+                       std::string(why),
+                   this);
         return;
     }
     LeaveQuietBurial();
@@ -153,18 +173,10 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const Mat4 world = LocalToWorld();
     const Quat worldRotation = Rotation();
     Scene* scene = parent != nullptr ? parent->_scene : _scene;
+    const bool fromLiveScene = _scene != nullptr && _scene->IsLive();
     std::unique_ptr<SceneObject> self = DetachFromParent();
     if (!self) {
         return;  // a detached object is parented by Scene::Adopt
-    }
-    _parent = parent;
-    if (parent != nullptr) {
-        parent->_children.push_back(std::move(self));
-    } else {
-        scene->AddRoot(std::move(self));
-    }
-    if (_scene != scene) {
-        SetSceneRecursive(scene);
     }
     if (keepWorldPose) {
         const Mat4 parentWorld = parent != nullptr ? parent->LocalToWorld() : Mat4(1.0f);
@@ -175,6 +187,23 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         _localPosition = Vec3(glm::inverse(parentWorld) * Vec4(Vec3(world[3]), 1.0f));
         _localRotation = glm::normalize(glm::inverse(parentRotation) * worldRotation);
         _localScale = worldScale / parentScale;
+    }
+    if (_scene != scene && _scene != nullptr && scene != nullptr) {
+        _scene->HandOver(*this, *scene);  // its registrations follow it into the other scene
+    }
+    if (_scene != scene && !fromLiveScene && scene != nullptr && scene->IsLive()) {
+        // Nothing of it has woken outside a live scene: it wakes in this one as an adopted hierarchy does.
+        scene->Adopt(std::move(self), parent);
+        return;
+    }
+    _parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(std::move(self));
+    } else {
+        scene->AddRoot(std::move(self));
+    }
+    if (_scene != scene) {
+        SetSceneRecursive(scene);
     }
     MarkWorldDirty();
     PropagateActivation(parent == nullptr || parent->_activeInHierarchy);

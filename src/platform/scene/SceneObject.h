@@ -43,7 +43,10 @@ public:
     /* HIERARCHY */
     SceneObject* Parent() const { return _parent; }
     /// Moves the object under `parent` (null: the scene root), at the end of its children.
-    /// With `keepWorldPose` the world position, rotation and scale stay as they are.
+    /// With `keepWorldPose` the world position, rotation and scale stay as they are. Under an
+    /// object of another scene it joins that scene, its behaviours with it; an object of a live
+    /// scene cannot move under one of no live scene, nor a part of a detached hierarchy to the root
+    /// (an error is logged and nothing changes).
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     std::size_t ChildCount() const { return _children.size(); }
     SceneObject* Child(std::size_t index) const { return _children[index].get(); }
@@ -123,6 +126,8 @@ private:
     /// Sets the flag and tells this object's behaviours, which keep it beside their own flags.
     void SetActiveInHierarchy(bool active);
     void SetSceneRecursive(Scene* scene);
+    /// Why this object cannot move under `parent` (null: to its scene's root); empty when it can.
+    std::string_view WhyNotUnder(const SceneObject* parent) const;
     std::unique_ptr<SceneObject> DetachFromParent();
     /// The list that holds this object: its parent's children, or its scene's roots.
     std::vector<std::unique_ptr<SceneObject>>* SiblingList();

@@ -1,5 +1,6 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/scene/ObjectCount.h"
 #include "platform/scene/Scene.h"
 
@@ -665,6 +666,52 @@ TEST_F(QuietBurialTest, ADeadManWhoseCrowdGoesInTheSameFrameIsCountedOnce) {
     }
 }
 
+TEST_F(QuietBurialTest, ADeadManWokenByHisCrowdBeforeTheEndOfTheFrameIsTornDownCallByCall) {
+    // Killed while his crowd is switched off, he has never woken: nothing of him seems left to call.
+    SceneObject& crowd = scene().CreateObject("Crowd");
+    crowd.SetActive(false);
+    SceneObject& man = scene().CreateObject("Man", &crowd);
+    man.AddBehaviour<Recorder>();
+    const Ref<SceneObject> manRef(&man);
+    scene().Destroy(man);
+    crowd.SetActive(true);
+    engine.RunFrame(0.02f);
+    EXPECT_FALSE(manRef);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake Man", "enable Man", "start Man", "fixed Man",
+                                                 "update Man", "late Man", "disable Man", "destroy Man"}));
+    EXPECT_EQ(scene().LiveBehaviourCount(), 0u);
+    g_calls.clear();
+    engine.FlushDestroyed();  // his memory goes
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(QuietBurialTest, ADeadManWhoseCrowdADestroyCallSwitchesOnStaysDead) {
+    // The end of the frame buries him first, then a destroy call of the same frame wakes his crowd.
+    class CrowdWaker : public Behaviour {
+    public:
+        Ref<SceneObject> crowd;
+
+    protected:
+        void OnDestroy() override { crowd->SetActive(true); }
+    };
+    SceneObject& crowd = scene().CreateObject("Crowd");
+    crowd.SetActive(false);
+    SceneObject& man = scene().CreateObject("Man", &crowd);
+    man.AddBehaviour<Recorder>();
+    scene().Destroy(man);
+    SceneObject& waker = scene().CreateObject("Waker");
+    waker.AddBehaviour<CrowdWaker>()->crowd = &crowd;
+    scene().Destroy(waker);
+    engine.FlushDestroyed();
+    EXPECT_TRUE(crowd.ActiveInHierarchy());
+    EXPECT_EQ(crowd.ChildCount(), 0u);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(scene().LiveBehaviourCount(), 0u);
+    engine.RunFrame(0.02f);
+    EXPECT_TRUE(g_calls.empty());
+}
+
 TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
     LitMan man = MakeLitMan(scene(), "Man", nullptr);
     Lamp* lamp = man.root->GetBehaviour<Lamp>();
@@ -674,6 +721,148 @@ TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
     engine.RunFrame(0.01f);
     EXPECT_EQ(LiveHandles(man), 0);
     EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+}
+
+/// Moves between the persistent scene and the active one, and out of and into detached hierarchies.
+class ReparentingTest : public SceneTest {
+protected:
+    Scene& kept() { return engine.PersistentScene(); }
+    /// The ordinary destruction of one teaches the scene that the type has no destroy call.
+    template <class T>
+    void LearnNoDestroyCall() {
+        SceneObject& teacher = scene().CreateObject("Teacher");
+        teacher.AddBehaviour<T>();
+        scene().Destroy(teacher);
+        engine.FlushDestroyed();
+    }
+};
+
+TEST_F(ReparentingTest, BehavioursMovedUnderAnObjectOfAnotherSceneRunThereAndGoWithIt) {
+    struct Case {
+        const char* name;
+        bool startedBefore;
+        bool oldSceneReplaced;
+        std::vector<std::string> firstFrame;
+    };
+    const Case cases[] = {
+        {"started, its old scene kept", true, false, {"fixed Moved", "update Moved", "late Moved"}},
+        {"started, its old scene replaced", true, true, {"fixed Moved", "update Moved", "late Moved"}},
+        {"moved before its first frame",
+         false,
+         true,
+         {"start Moved", "fixed Moved", "update Moved", "late Moved"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& holder = kept().CreateObject("Holder");
+        const std::size_t keptBefore = kept().LiveBehaviourCount();
+        SceneObject& moved = scene().CreateObject("Moved");
+        moved.AddBehaviour<Recorder>();
+        if (c.startedBefore) {
+            engine.RunFrame(0.02f);
+        }
+        moved.SetParent(&holder);
+        EXPECT_EQ(moved.GetScene(), &kept());
+        EXPECT_EQ(kept().LiveBehaviourCount(), keptBefore + 1);
+        EXPECT_EQ(scene().LiveBehaviourCount(), 0u);
+        g_calls.clear();
+        if (c.oldSceneReplaced) {
+            engine.ReplaceActiveScene("Next");
+        }
+        engine.RunFrame(0.02f);
+        EXPECT_EQ(g_calls, c.firstFrame);
+
+        g_calls.clear();
+        kept().Destroy(holder);
+        engine.FlushDestroyed();
+        engine.RunFrame(0.02f);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"disable Moved", "destroy Moved"}));
+        EXPECT_EQ(kept().LiveBehaviourCount(), keptBefore);
+        EXPECT_EQ(kept().PhaseBehaviourCount(Scene::PHASE_UPDATE), 0u);
+    }
+}
+
+TEST_F(ReparentingTest, APartDestroyedBeforeItsHierarchyMovedToAnotherSceneGoesFromThere) {
+    LearnNoDestroyCall<OnlyUpdates>();
+    struct Case {
+        const char* name;
+        bool deactivatedFirst;  // destroyed while inactive, with no call left to make: buried quietly
+        bool keptAlive;         // the whole root kept alive, rather than moved under a kept object
+    };
+    const Case cases[] = {
+        {"destroyed while active, moved under a kept object", false, false},
+        {"buried quietly, moved under a kept object", true, false},
+        {"destroyed while active, kept alive", false, true},
+        {"buried quietly, kept alive", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& holder = kept().CreateObject("Holder");
+        SceneObject& moved = scene().CreateObject("Moved");
+        moved.AddBehaviour<OnlyUpdates>();
+        SceneObject& part = scene().CreateObject("Part", &moved);
+        part.AddBehaviour<OnlyUpdates>();
+        const Ref<SceneObject> partRef(&part);
+        engine.RunFrame(0.02f);
+        part.SetActive(!c.deactivatedFirst);
+        scene().Destroy(part);
+        if (c.keptAlive) {
+            engine.KeepAlive(moved);
+        } else {
+            moved.SetParent(&holder);
+        }
+        g_calls.clear();
+        engine.FlushDestroyed();
+        EXPECT_FALSE(partRef);
+        EXPECT_EQ(kept().LiveBehaviourCount(), 1u);
+        EXPECT_EQ(scene().LiveBehaviourCount(), 0u);
+        engine.RunFrame(0.02f);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"update Moved"}));
+        kept().Destroy(holder);
+        kept().Destroy(moved.Root());
+        engine.FlushDestroyed();
+        EXPECT_EQ(kept().LiveBehaviourCount(), 0u);
+    }
+}
+
+TEST_F(ReparentingTest, ASceneObjectStaysOutOfDetachedHierarchiesWhoseOwnPartsCanJoinTheScene) {
+    SceneObject& object = scene().CreateObject("Object");
+    object.AddBehaviour<Recorder>();
+    auto clone = std::make_unique<SceneObject>("Clone");
+    TemplateCloner::AttachChild(*clone, std::make_unique<SceneObject>("Part"));
+    SceneObject& part = *clone->Child(0);
+    part.AddBehaviour<Recorder>();
+    engine.RunFrame(0.02f);
+    g_calls.clear();
+
+    struct Case {
+        const char* name;
+        SceneObject& moved;
+        SceneObject* parent;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a scene object under a detached one", object, clone.get(), true},
+        {"a detached part to the root", part, nullptr, true},
+        {"a detached part under a scene object", part, &object, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* parentBefore = c.moved.Parent();
+        LogCapture log;
+        c.moved.SetParent(c.parent);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.refused ? 1u : 0u);
+        EXPECT_EQ(c.moved.Parent(), c.refused ? parentBefore : c.parent);
+    }
+    EXPECT_EQ(clone->ChildCount(), 0u);
+    EXPECT_EQ(part.GetScene(), &scene());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake Part", "enable Part"}))
+        << "the part wakes as it joins";
+    clone.reset();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"awake Part", "enable Part", "start Part", "fixed Object",
+                                                 "fixed Part", "update Object", "update Part", "late Object",
+                                                 "late Part"}));
 }
 
 }  // namespace
