@@ -11,33 +11,43 @@ namespace tw {
 
 /* SAMPLING */
 
-namespace {
-
-Vec3 Blend(const Vec3& from, const Vec3& to, float t) {
-    return from + (to - from) * t;
-}
-Quat Blend(const Quat& from, const Quat& to, float t) {
-    return glm::normalize(glm::slerp(from, to, t));
-}
-
-}  // namespace
-
 template <class V>
-V KeyChannel<V>::Sample(float time) const {
+KeyPlace KeyChannel<V>::Locate(float time) const {
     if (time <= times.front()) {
-        return values.front();
+        return {};
     }
     if (time >= times.back()) {
-        return values.back();
+        return {times.size() - 1};
     }
     const std::size_t next = std::upper_bound(times.begin(), times.end(), time) - times.begin();
     const std::size_t previous = next - 1;
-    const float t = (time - times[previous]) / (times[next] - times[previous]);
-    return Blend(values[previous], values[next], t);
+    return {previous, (time - times[previous]) / (times[next] - times[previous]), true};
+}
+
+template <class V>
+V KeyChannel<V>::Sample(float time) const {
+    const KeyPlace place = Locate(time);
+    if (!place.between) {
+        return values[place.key];
+    }
+    const V& from = values[place.key];
+    return from + (values[place.key + 1] - from) * place.weight;
 }
 
 template struct KeyChannel<Vec3>;
-template struct KeyChannel<Quat>;
+template KeyPlace KeyChannel<Quat>::Locate(float) const;
+
+void RotationChannel::JoinKeys() {
+    arcs.clear();
+    for (std::size_t key = 1; key < keys.values.size(); ++key) {
+        arcs.push_back(RotationArc::Between(keys.values[key - 1], keys.values[key]));
+    }
+}
+
+Quat RotationChannel::Sample(float time) const {
+    const KeyPlace place = keys.Locate(time);
+    return place.between ? arcs[place.key].At(place.weight) : keys.values[place.key];
+}
 
 float AnimationClip::ClipTime(double playingTime) const {
     if (!(playingTime > 0.0) || _length <= 0.0f) {
@@ -173,8 +183,9 @@ public:
             ReadChannel(json["position"], length, track.position, path + "/position", asIs);
         }
         if (json.contains("rotation")) {
-            ReadChannel(json["rotation"], length, track.rotation, path + "/rotation",
+            ReadChannel(json["rotation"], length, track.rotation.keys, path + "/rotation",
                         [](const Vec3& degrees) { return Math::FromEulerDegrees(degrees); });
+            track.rotation.JoinKeys();
         }
         if (json.contains("scale")) {
             ReadChannel(json["scale"], length, track.scale, path + "/scale", asIs);

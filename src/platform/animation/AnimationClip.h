@@ -2,6 +2,7 @@
 // Animation clips: key-framed local poses of named bones (child objects of an animator's object),
 // with a length in seconds and timed events that call operations by name.
 
+#include "platform/animation/RotationArc.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/math/Math.h"
 
@@ -14,6 +15,13 @@ namespace tw {
 
 class SceneObject;
 
+/// Where a time falls among the keys of a channel.
+struct KeyPlace {
+    std::size_t key = 0;  // the key held, or the earlier of the two blended
+    float weight = 0.0f;  // of the way from `key` to the next one, 0 to 1; 0 when a key is held
+    bool between = false;
+};
+
 /// The keys of one channel of a bone: times in seconds, strictly increasing, one value per time.
 template <class V>
 struct KeyChannel {
@@ -21,16 +29,30 @@ struct KeyChannel {
     std::vector<V> values;
 
     bool Empty() const { return times.empty(); }
-    /// The value at `time`: linear between keys (rotations along the shorter arc at a steady angular
-    /// speed), the first or last key's value outside them.
+    /// Where `time` falls: between two keys, or on the first or last key outside them.
+    KeyPlace Locate(float time) const;
+    /// The value at `time`: linear between keys, the first or last key's value outside them.
     V Sample(float time) const;
+};
+
+/// The rotation keys of a bone, joined by the arcs between neighbours.
+struct RotationChannel {
+    KeyChannel<Quat> keys;
+    std::vector<RotationArc> arcs;  // arcs[i] runs from key i to key i + 1
+
+    bool Empty() const { return keys.Empty(); }
+    /// Works out the arcs; once the keys are all in.
+    void JoinKeys();
+    /// The rotation at `time`: along the shorter arc between keys at a steady angular speed, the first
+    /// or last key's rotation outside them.
+    Quat Sample(float time) const;
 };
 
 /// The channels of one bone. A channel without keys leaves that part of the bone's pose alone.
 struct ClipTrack {
     std::string path;  // '/'-separated below the animator's object; "" is that object itself
     KeyChannel<Vec3> position;
-    KeyChannel<Quat> rotation;  // keyed as Euler degrees, turned into rotations once at load
+    RotationChannel rotation;  // keyed as Euler degrees, turned into rotations once at load
     KeyChannel<Vec3> scale;
 };
 
