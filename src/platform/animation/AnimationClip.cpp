@@ -11,22 +11,31 @@ namespace tw {
 
 /* SAMPLING */
 
-template <class V>
-KeyPlace KeyChannel<V>::Locate(float time) const {
+namespace {
+
+/// Where `time` falls among key times `times` (strictly increasing): between two keys, or on the
+/// first or last key outside them.
+KeyPlace PlaceAmong(const std::vector<float>& times, float time) {
     if (time <= times.front()) {
         return {};
     }
     if (time >= times.back()) {
         return {times.size() - 1};
     }
-    const std::size_t next = std::upper_bound(times.begin(), times.end(), time) - times.begin();
+    // The keys at or before `time`, counted without a branch: men at random times make every branch
+    // of a binary search a coin toss.
+    std::size_t next = 0;
+    for (const float keyTime : times) {
+        next += keyTime <= time ? 1 : 0;
+    }
     const std::size_t previous = next - 1;
     return {previous, (time - times[previous]) / (times[next] - times[previous]), true};
 }
 
+}  // namespace
+
 template <class V>
-V KeyChannel<V>::Sample(float time) const {
-    const KeyPlace place = Locate(time);
+V KeyChannel<V>::At(const KeyPlace& place) const {
     if (!place.between) {
         return values[place.key];
     }
@@ -34,8 +43,12 @@ V KeyChannel<V>::Sample(float time) const {
     return from + (values[place.key + 1] - from) * place.weight;
 }
 
+template <class V>
+V KeyChannel<V>::Sample(float time) const {
+    return At(PlaceAmong(times, time));
+}
+
 template struct KeyChannel<Vec3>;
-template KeyPlace KeyChannel<Quat>::Locate(float) const;
 
 void RotationChannel::JoinKeys() {
     arcs.clear();
@@ -44,9 +57,12 @@ void RotationChannel::JoinKeys() {
     }
 }
 
-Quat RotationChannel::Sample(float time) const {
-    const KeyPlace place = keys.Locate(time);
+Quat RotationChannel::At(const KeyPlace& place) const {
     return place.between ? arcs[place.key].At(place.weight) : keys.values[place.key];
+}
+
+Quat RotationChannel::Sample(float time) const {
+    return At(PlaceAmong(keys.times, time));
 }
 
 float AnimationClip::ClipTime(double playingTime) const {
@@ -91,21 +107,51 @@ const ClipPose& AnimationClip::PoseAt(float clipTime) const {
     return pose;
 }
 
-void AnimationClip::Sample(float clipTime, ClipPose& pose) const {
+void AnimationClip::ShareKeyTimes() {
+    _keyTimes.clear();
+    _trackTimes.clear();
+    for (const ClipTrack& track : _tracks) {
+        _trackTimes.push_back(TrackTimes{KeyTimesIndex(track.position.times),
+                                         KeyTimesIndex(track.rotation.keys.times),
+                                         KeyTimesIndex(track.scale.times)});
+    }
+}
+
+std::uint32_t AnimationClip::KeyTimesIndex(const std::vector<float>& times) {
+    // An empty channel is never sampled; any index does.
+    if (times.empty()) {
+        return 0;
+    }
+    const auto found = std::find(_keyTimes.begin(), _keyTimes.end(), times);
+    if (found != _keyTimes.end()) {
+        return static_cast<std::uint32_t>(found - _keyTimes.begin());
+    }
+    _keyTimes.push_back(times);
+    return static_cast<std::uint32_t>(_keyTimes.size() - 1);
+}
+
+// Flattened, so that each blended rotation goes straight into the pose: returned from a call, it
+// comes back in two halves through memory and is read whole, which stalls longer than the blend takes.
+[[gnu::flatten]] void AnimationClip::Sample(float clipTime, ClipPose& pose) const {
     pose.clipTime = clipTime;
     pose.positions.resize(_tracks.size());
     pose.rotations.resize(_tracks.size());
     pose.scales.resize(_tracks.size());
+    _places.resize(_keyTimes.size());
+    for (std::size_t i = 0; i < _keyTimes.size(); ++i) {
+        _places[i] = PlaceAmong(_keyTimes[i], clipTime);
+    }
     for (std::size_t track = 0; track < _tracks.size(); ++track) {
         const ClipTrack& channels = _tracks[track];
+        const TrackTimes& times = _trackTimes[track];
         if (!channels.position.Empty()) {
-            pose.positions[track] = channels.position.Sample(clipTime);
+            pose.positions[track] = channels.position.At(_places[times.position]);
         }
         if (!channels.rotation.Empty()) {
-            pose.rotations[track] = channels.rotation.Sample(clipTime);
+            pose.rotations[track] = channels.rotation.At(_places[times.rotation]);
         }
         if (!channels.scale.Empty()) {
-            pose.scales[track] = channels.scale.Sample(clipTime);
+            pose.scales[track] = channels.scale.At(_places[times.scale]);
         }
     }
 }
@@ -285,7 +331,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
                              [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
         }
     }
-    return errors.Size() == errorsBefore ? clip : nullptr;
+    if (errors.Size() != errorsBefore) {
+        return nullptr;
+    }
+    clip->ShareKeyTimes();
+    return clip;
 }
 
 std::shared_ptr<AnimationClip> AssetLoader<AnimationClip>::Load(AssetDatabase& assets,

@@ -6,6 +6,7 @@
 #include "platform/assets/AssetDatabase.h"
 #include "platform/math/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,8 +30,8 @@ struct KeyChannel {
     std::vector<V> values;
 
     bool Empty() const { return times.empty(); }
-    /// Where `time` falls: between two keys, or on the first or last key outside them.
-    KeyPlace Locate(float time) const;
+    /// The value at `place` among these keys: linear between keys, the key's value on one.
+    V At(const KeyPlace& place) const;
     /// The value at `time`: linear between keys, the first or last key's value outside them.
     V Sample(float time) const;
 };
@@ -43,8 +44,9 @@ struct RotationChannel {
     bool Empty() const { return keys.Empty(); }
     /// Works out the arcs; once the keys are all in.
     void JoinKeys();
-    /// The rotation at `time`: along the shorter arc between keys at a steady angular speed, the first
-    /// or last key's rotation outside them.
+    /// The rotation at `place` among these keys: along the shorter arc between keys at a steady
+    /// angular speed, the key's rotation on one.
+    Quat At(const KeyPlace& place) const;
     Quat Sample(float time) const;
 };
 
@@ -109,7 +111,17 @@ public:
 private:
     static constexpr std::size_t KEPT_POSES = 4;
 
+    /// Which of the clip's distinct lists of key times each channel of a track is keyed at.
+    struct TrackTimes {
+        std::uint32_t position = 0;
+        std::uint32_t rotation = 0;
+        std::uint32_t scale = 0;
+    };
+
     AnimationClip() = default;
+    /// Notes the key times of every channel, so that channels keyed alike share one look-up.
+    void ShareKeyTimes();
+    std::uint32_t KeyTimesIndex(const std::vector<float>& times);
     void Sample(float clipTime, ClipPose& pose) const;
 
     std::string _name;
@@ -117,10 +129,13 @@ private:
     bool _loop = false;
     std::vector<ClipTrack> _tracks;
     std::vector<ClipEvent> _events;
+    std::vector<std::vector<float>> _keyTimes;  // distinct
+    std::vector<TrackTimes> _trackTimes;
     // Sampling is pure, so keeping its results changes nothing that a reader can see.
     mutable ClipPose _keptPoses[KEPT_POSES];
     mutable std::size_t _keptCount = 0;
     mutable std::size_t _nextKept = 0;
+    mutable std::vector<KeyPlace> _places;  // per list of key times, while a pose is sampled
 };
 
 template <>

@@ -25,12 +25,4 @@ RotationArc RotationArc::Between(const Quat& from, const Quat& to) {
     return arc;
 }
 
-Quat RotationArc::At(float t) const {
-    if (straight) {
-        return glm::normalize(Quat(glm::mix(from.w, to.w, t), glm::mix(from.x, to.x, t),
-                                   glm::mix(from.y, to.y, t), glm::mix(from.z, to.z, t)));
-    }
-    return glm::normalize((std::sin((1.0f - t) * angle) * from + std::sin(t * angle) * to) / sinAngle);
-}
-
 }  // namespace tw

@@ -3,6 +3,8 @@
 
 #include "platform/math/Math.h"
 
+#include <cmath>
+
 namespace tw {
 
 /// The shorter arc from one rotation to another. Blending along it gives exactly what
@@ -22,5 +24,16 @@ struct RotationArc {
     // Nearly equal rotations: the sine would be near zero, so glm blends them linearly instead.
     bool straight = true;
 };
+
+// Inline, as a pose asks for every bone of every man: called, the rotation would come back through
+// memory, and reading it so costs more than the blend.
+inline Quat RotationArc::At(float t) const {
+    // glm::slerp's last steps and glm::normalize, operation for operation.
+    if (straight) {
+        return glm::normalize(Quat(glm::mix(from.w, to.w, t), glm::mix(from.x, to.x, t),
+                                   glm::mix(from.y, to.y, t), glm::mix(from.z, to.z, t)));
+    }
+    return glm::normalize((std::sin((1.0f - t) * angle) * from + std::sin(t * angle) * to) / sinAngle);
+}
 
 }  // namespace tw
