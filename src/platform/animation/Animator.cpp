@@ -412,8 +412,11 @@ void Animator::SamplePose(bool apply) {
     _poseStale = false;
     ClipBinding& binding = BindingFor(clip);
     const ClipPose& pose = clip->PoseAt(clip->ClipTime(_time));
+    if (binding.checkedAt != Object::Removals()) {
+        CheckBones(binding);
+    }
     for (std::size_t track = 0; track < binding.bones.size(); ++track) {
-        if (SceneObject* bone = BoneOf(binding, track)) {
+        if (SceneObject* bone = binding.bones[track].found) {
             clip->ApplyTrack(track, pose, *bone);
         }
     }
@@ -434,6 +437,7 @@ Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const Animatio
             for (BoneSlot& slot : binding->bones) {
                 slot.link = slot.link == BoneLink::Missing ? BoneLink::Unresolved : slot.link;
             }
+            binding->checkedAt = NEVER_CHECKED;
         }
     } else {
         if (_bindings.size() < MAX_CACHED_CLIPS) {
@@ -446,9 +450,17 @@ Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const Animatio
         }
         binding->clip = clip;
         binding->bones.assign(clip->Tracks().size(), BoneSlot{});
+        binding->checkedAt = NEVER_CHECKED;
     }
     binding->lastUsed = _bindingUses;
     return *binding;
+}
+
+void Animator::CheckBones(ClipBinding& binding) {
+    for (std::size_t track = 0; track < binding.bones.size(); ++track) {
+        binding.bones[track].found = BoneOf(binding, track);
+    }
+    binding.checkedAt = Object::Removals();
 }
 
 SceneObject* Animator::BoneOf(ClipBinding& binding, std::size_t track) {

@@ -140,13 +140,18 @@ private:
     enum class BoneLink : std::uint8_t { Unresolved, Bound, Missing };
     struct BoneSlot {
         Ref<SceneObject> bone;
+        SceneObject* found = nullptr;  // what `bone` read when the binding was last checked
         BoneLink link = BoneLink::Unresolved;
     };
+    static constexpr std::uint64_t NEVER_CHECKED = ~std::uint64_t{0};
     /// The bones of one clip's tracks below this animator.
     struct ClipBinding {
         std::shared_ptr<const AnimationClip> clip;
         std::vector<BoneSlot> bones;
         std::uint64_t lastUsed = 0;
+        // Object::Removals() when every bone was last looked at: while it stays so, no bone has gone
+        // and the pointers found then still hold, so posing asks the object table nothing.
+        std::uint64_t checkedAt = NEVER_CHECKED;
     };
     enum Warning : std::uint8_t {
         WARN_EMPTY_SLOT = 1,
@@ -187,6 +192,8 @@ private:
     /// Poses the bones; with `apply` false only warns of an empty clip slot.
     void SamplePose(bool apply);
     ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
+    /// Looks at every bone of the binding again, as BoneOf does.
+    void CheckBones(ClipBinding& binding);
     SceneObject* BoneOf(ClipBinding& binding, std::size_t track);
     void FireEvents(const AnimationClip& clip, double from, double to, bool inclusive);
 
