@@ -189,9 +189,11 @@ private:
     bool ShouldPose() const;
     /// Poses the bones of `clip`, the one the current state plays, if something reads them.
     void PoseIfRead(const AnimationClip* clip);
-    /// Poses the bones; with `apply` false only warns of an empty clip slot.
-    void SamplePose(bool apply);
-    ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
+    /// Poses the bones from `clip`, the one the current state plays; with `apply` false only warns of
+    /// an empty clip slot.
+    void SamplePose(const AnimationClip* clip, bool apply);
+    /// The binding kept for `clip`, which holds it alive, so its address is not reused meanwhile.
+    ClipBinding& BindingFor(const AnimationClip& clip);
     /// Looks at every bone of the binding again, as BoneOf does.
     void CheckBones(ClipBinding& binding);
     SceneObject* BoneOf(ClipBinding& binding, std::size_t track);
