@@ -156,6 +156,14 @@ std::uint32_t AnimationClip::KeyTimesIndex(const std::vector<float>& times) {
     }
 }
 
+void AnimationClip::ApplyPose(const ClipPose& pose, SceneObject* const* bones) const {
+    for (std::size_t track = 0; track < _tracks.size(); ++track) {
+        if (bones[track] != nullptr) {
+            ApplyTrack(track, pose, *bones[track]);
+        }
+    }
+}
+
 void AnimationClip::ApplyTrack(std::size_t track, const ClipPose& pose, SceneObject& bone) const {
     const ClipTrack& channels = _tracks[track];
     const bool moves = !channels.position.Empty();

@@ -107,6 +107,9 @@ public:
     const ClipPose& PoseAt(float clipTime) const;
     /// Poses `bone` as track `track` of `pose` (one PoseAt made) has it.
     void ApplyTrack(std::size_t track, const ClipPose& pose, SceneObject& bone) const;
+    /// Poses each bone as its track of `pose` has it: `bones` holds one per track, null where there
+    /// is none.
+    void ApplyPose(const ClipPose& pose, SceneObject* const* bones) const;
 
 private:
     static constexpr std::size_t KEPT_POSES = 4;

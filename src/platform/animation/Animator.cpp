@@ -414,11 +414,7 @@ void Animator::SamplePose(const AnimationClip* clip, bool apply) {
     if (binding.checkedAt != Object::Removals()) {
         CheckBones(binding);
     }
-    for (std::size_t track = 0; track < binding.bones.size(); ++track) {
-        if (SceneObject* bone = binding.bones[track].found) {
-            clip->ApplyTrack(track, pose, *bone);
-        }
-    }
+    clip->ApplyPose(pose, binding.found.data());
 }
 
 Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
@@ -449,6 +445,7 @@ Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
         }
         binding->clip = clip.shared_from_this();
         binding->bones.assign(clip.Tracks().size(), BoneSlot{});
+        binding->found.assign(clip.Tracks().size(), nullptr);
         binding->checkedAt = NEVER_CHECKED;
     }
     binding->lastUsed = _bindingUses;
@@ -457,7 +454,7 @@ Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
 
 void Animator::CheckBones(ClipBinding& binding) {
     for (std::size_t track = 0; track < binding.bones.size(); ++track) {
-        binding.bones[track].found = BoneOf(binding, track);
+        binding.found[track] = BoneOf(binding, track);
     }
     binding.checkedAt = Object::Removals();
 }

@@ -140,7 +140,6 @@ private:
     enum class BoneLink : std::uint8_t { Unresolved, Bound, Missing };
     struct BoneSlot {
         Ref<SceneObject> bone;
-        SceneObject* found = nullptr;  // what `bone` read when the binding was last checked
         BoneLink link = BoneLink::Unresolved;
     };
     static constexpr std::uint64_t NEVER_CHECKED = ~std::uint64_t{0};
@@ -148,6 +147,7 @@ private:
     struct ClipBinding {
         std::shared_ptr<const AnimationClip> clip;
         std::vector<BoneSlot> bones;
+        std::vector<SceneObject*> found;  // what each bone read when the binding was last checked
         std::uint64_t lastUsed = 0;
         // Object::Removals() when every bone was last looked at: while it stays so, no bone has gone
         // and the pointers found then still hold, so posing asks the object table nothing.
