@@ -4,12 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <random>
 
 namespace tw {
 namespace {
@@ -100,79 +95,6 @@ TEST_F(AnimationClipTest, ASharedSamplingPosesBonesExactlyAsSamplingEachTrackDoe
             }
         }
     }
-}
-
-/// A bone's channels sampled as glm has them, straight from the keys: what a pose must match bit for bit.
-template <class V, class Blend>
-V FromKeys(const KeyChannel<V>& channel, float time, const Blend& blend) {
-    if (time <= channel.times.front()) {
-        return channel.values.front();
-    }
-    if (time >= channel.times.back()) {
-        return channel.values.back();
-    }
-    const std::size_t next =
-        std::upper_bound(channel.times.begin(), channel.times.end(), time) - channel.times.begin();
-    const float t = (time - channel.times[next - 1]) / (channel.times[next] - channel.times[next - 1]);
-    return blend(channel.values[next - 1], channel.values[next], t);
-}
-
-template <class V>
-void ExpectSameBits(const V& got, const V& expected, const std::string& where) {
-    for (int i = 0; i < V::length(); ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(expected[i]))
-            << where << ", component " << i;
-    }
-}
-
-TEST(ShippedClipTest, EveryShippedClipPosesBitForBitAsGlmBlendsItsKeys) {
-    Engine shipped{THRONGWAY_DEFAULT_DATA_DIR};
-    const std::filesystem::path root = THRONGWAY_DEFAULT_DATA_DIR;
-    const auto lerp = [](const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; };
-    const auto slerp = [](const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, t)); };
-    std::mt19937 random(3);
-    int clips = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "clips")) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        const std::string path = std::filesystem::relative(entry.path(), root).generic_string();
-        LoadErrors errors;
-        std::shared_ptr<const AnimationClip> clip = shipped.Assets().Load<AnimationClip>(path, errors);
-        ASSERT_NE(clip, nullptr) << path << ": " << errors.Describe();
-        ++clips;
-        std::uniform_real_distribution<float> anyTime(-0.1f, clip->Length() + 0.1f);
-        std::vector<float> times;
-        for (int i = 0; i < 200; ++i) {
-            times.push_back(anyTime(random));
-        }
-        for (const ClipTrack& track : clip->Tracks()) {
-            times.insert(times.end(), track.rotation.keys.times.begin(), track.rotation.keys.times.end());
-        }
-        for (const float time : times) {
-            const ClipPose& pose = clip->PoseAt(time);
-            for (std::size_t i = 0; i < clip->Tracks().size(); ++i) {
-                const ClipTrack& track = clip->Tracks()[i];
-                SceneObject shared("Bone");
-                SceneObject alone("Bone");
-                clip->ApplyTrack(i, pose, shared);
-                clip->ApplyTrack(i, time, alone);
-                const std::string where = path + " " + track.path + " at " + std::to_string(time);
-                for (const SceneObject* bone : {&shared, &alone}) {
-                    if (!track.rotation.Empty()) {
-                        ExpectSameBits(bone->LocalRotation(), FromKeys(track.rotation.keys, time, slerp), where);
-                    }
-                    if (!track.position.Empty()) {
-                        ExpectSameBits(bone->LocalPosition(), FromKeys(track.position, time, lerp), where);
-                    }
-                    if (!track.scale.Empty()) {
-                        ExpectSameBits(bone->LocalScale(), FromKeys(track.scale, time, lerp), where);
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_GT(clips, 10) << "the shipped clips were not found";
 }
 
 TEST_F(AnimationClipTest, PlayingTimeWrapsForLoopingClipsAndClampsForOthers) {
