@@ -61,6 +61,10 @@ Quat RotationChannel::At(const KeyPlace& place) const {
     return place.between ? arcs[place.key].At(place.weight) : keys.values[place.key];
 }
 
+Quat RotationChannel::At(const KeyPlace& place, const ArcWeights& weights) const {
+    return place.between ? arcs[place.key].At(place.weight, weights) : keys.values[place.key];
+}
+
 Quat RotationChannel::Sample(float time) const {
     return At(PlaceAmong(keys.times, time));
 }
@@ -141,6 +145,18 @@ std::uint32_t AnimationClip::KeyTimesIndex(const std::vector<float>& times) {
     for (std::size_t i = 0; i < _keyTimes.size(); ++i) {
         _places[i] = PlaceAmong(_keyTimes[i], clipTime);
     }
+    // Every sine first, then every blend: the sine is a call into the library, and calls in between
+    // would keep the processor from working on several blends at once.
+    _weights.resize(_tracks.size());
+    for (std::size_t track = 0; track < _tracks.size(); ++track) {
+        const RotationChannel& rotation = _tracks[track].rotation;
+        if (!rotation.Empty()) {
+            const KeyPlace& place = _places[_trackTimes[track].rotation];
+            if (place.between && !rotation.arcs[place.key].straight) {
+                _weights[track] = rotation.arcs[place.key].WeightsAt(place.weight);
+            }
+        }
+    }
     for (std::size_t track = 0; track < _tracks.size(); ++track) {
         const ClipTrack& channels = _tracks[track];
         const TrackTimes& times = _trackTimes[track];
@@ -148,7 +164,7 @@ std::uint32_t AnimationClip::KeyTimesIndex(const std::vector<float>& times) {
             pose.positions[track] = channels.position.At(_places[times.position]);
         }
         if (!channels.rotation.Empty()) {
-            pose.rotations[track] = channels.rotation.At(_places[times.rotation]);
+            pose.rotations[track] = channels.rotation.At(_places[times.rotation], _weights[track]);
         }
         if (!channels.scale.Empty()) {
             pose.scales[track] = channels.scale.At(_places[times.scale]);

@@ -47,6 +47,8 @@ struct RotationChannel {
     /// The rotation at `place` among these keys: along the shorter arc between keys at a steady
     /// angular speed, the key's rotation on one.
     Quat At(const KeyPlace& place) const;
+    /// The same, given the weights the arc there has at `place` (see RotationArc::WeightsAt).
+    Quat At(const KeyPlace& place, const ArcWeights& weights) const;
     Quat Sample(float time) const;
 };
 
@@ -139,6 +141,7 @@ private:
     mutable std::size_t _keptCount = 0;
     mutable std::size_t _nextKept = 0;
     mutable std::vector<KeyPlace> _places;  // per list of key times, while a pose is sampled
+    mutable std::vector<ArcWeights> _weights;  // per track, while a pose is sampled
 };
 
 template <>

@@ -7,6 +7,12 @@
 
 namespace tw {
 
+/// The sines by which a blend along a curved arc weighs its two ends.
+struct ArcWeights {
+    float from = 0.0f;
+    float to = 0.0f;
+};
+
 /// The shorter arc from one rotation to another. Blending along it gives exactly what
 /// glm::normalize(glm::slerp(from, to, t)) gives, but the arc's angle and its sine, which glm works
 /// out again on every call, are kept: an animator blends every bone of every man every frame.
@@ -15,7 +21,11 @@ struct RotationArc {
     static RotationArc Between(const Quat& from, const Quat& to);
 
     /// The rotation `t` (0 to 1) of the way along.
-    Quat At(float t) const;
+    Quat At(float t) const { return At(t, straight ? ArcWeights{} : WeightsAt(t)); }
+    /// The weights of the ends `t` of the way along a curved arc (a straight one needs none).
+    ArcWeights WeightsAt(float t) const;
+    /// The rotation `t` of the way along, given the weights WeightsAt(t) has for a curved arc.
+    Quat At(float t, const ArcWeights& weights) const;
 
     Quat from = Math::Identity();
     Quat to = Math::Identity();  // the target, negated when that is the shorter way round
@@ -26,14 +36,19 @@ struct RotationArc {
 };
 
 // Inline, as a pose asks for every bone of every man: called, the rotation would come back through
-// memory, and reading it so costs more than the blend.
-inline Quat RotationArc::At(float t) const {
-    // glm::slerp's last steps and glm::normalize, operation for operation.
+// memory, and reading it so costs more than the blend. Both follow glm::slerp's last steps and
+// glm::normalize operation for operation.
+
+inline ArcWeights RotationArc::WeightsAt(float t) const {
+    return {std::sin((1.0f - t) * angle), std::sin(t * angle)};
+}
+
+inline Quat RotationArc::At(float t, const ArcWeights& weights) const {
     if (straight) {
         return glm::normalize(Quat(glm::mix(from.w, to.w, t), glm::mix(from.x, to.x, t),
                                    glm::mix(from.y, to.y, t), glm::mix(from.z, to.z, t)));
     }
-    return glm::normalize((std::sin((1.0f - t) * angle) * from + std::sin(t * angle) * to) / sinAngle);
+    return glm::normalize((weights.from * from + weights.to * to) / sinAngle);
 }
 
 }  // namespace tw
