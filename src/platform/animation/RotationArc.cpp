@@ -5,10 +5,8 @@
 
 namespace tw {
 
-// Both halves follow glm::slerp and glm::normalize operation for operation, so that every bit of the
-// result is the same.
-
 RotationArc RotationArc::Between(const Quat& from, const Quat& to) {
+    // glm::slerp's first steps, operation for operation, so that every bit of each blend is glm's.
     RotationArc arc;
     arc.from = from;
     arc.to = to;
