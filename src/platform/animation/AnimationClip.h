@@ -140,7 +140,7 @@ private:
     mutable ClipPose _keptPoses[KEPT_POSES];
     mutable std::size_t _keptCount = 0;
     mutable std::size_t _nextKept = 0;
-    mutable std::vector<KeyPlace> _places;  // per list of key times, while a pose is sampled
+    mutable std::vector<KeyPlace> _places;     // per list of key times, while a pose is sampled
     mutable std::vector<ArcWeights> _weights;  // per track, while a pose is sampled
 };
 

@@ -67,6 +67,19 @@ void ExpectPosedAsKeys(const SceneObject& bone, const ClipTrack& track, float cl
 
 class ShippedPoseTest : public ::testing::Test {
 protected:
+    /// The bone at a '/'-separated path below `man`, made with whatever lies on the way.
+    SceneObject& BoneAt(SceneObject& man, const std::string& path) {
+        SceneObject* bone = &man;
+        for (std::size_t start = 0; !path.empty() && start <= path.size();) {
+            const std::size_t end = std::min(path.find('/', start), path.size());
+            const std::string name = path.substr(start, end - start);
+            SceneObject* child = bone->FindChild(name);
+            bone = child != nullptr ? child : &engine.ActiveScene().CreateObject(name, bone);
+            start = end + 1;
+        }
+        return *bone;
+    }
+
     void SetUp() override {
         const std::filesystem::path root = THRONGWAY_DEFAULT_DATA_DIR;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "clips")) {
@@ -109,8 +122,8 @@ TEST_F(ShippedPoseTest, AClipPosesEveryBoneBitForBitAsGlmBlendsTheKeys) {
                 SceneObject alone("Bone");
                 clip->ApplyTrack(i, pose, fromPose);
                 clip->ApplyTrack(i, time, alone);
-                const std::string where = clip->Name() + " " + clip->Tracks()[i].path + " at " +
-                                          std::to_string(time);
+                const std::string where =
+                    clip->Name() + " " + clip->Tracks()[i].path + " at " + std::to_string(time);
                 ExpectPosedAsKeys(fromPose, clip->Tracks()[i], time, where + " (a shared pose)");
                 ExpectPosedAsKeys(alone, clip->Tracks()[i], time, where + " (one track)");
             }
@@ -131,16 +144,7 @@ TEST_F(ShippedPoseTest, AnAnimatorPosesAMansBonesBitForBitAsGlmBlendsTheKeys) {
         SceneObject& man = engine.ActiveScene().CreateObject("Man");
         std::vector<SceneObject*> bones;
         for (const ClipTrack& track : clip->Tracks()) {
-            SceneObject* bone = &man;
-            std::size_t start = 0;
-            while (!track.path.empty() && start <= track.path.size()) {
-                const std::size_t end = std::min(track.path.find('/', start), track.path.size());
-                const std::string name = track.path.substr(start, end - start);
-                SceneObject* child = bone->FindChild(name);
-                bone = child != nullptr ? child : &engine.ActiveScene().CreateObject(name, bone);
-                start = end + 1;
-            }
-            bones.push_back(bone);
+            bones.push_back(&BoneAt(man, track.path));
         }
         Animator& animator = *man.AddBehaviour<Animator>();
         std::shared_ptr<AnimatorOverrideController> table = AnimatorOverrideController::Over(graph);
@@ -151,8 +155,9 @@ TEST_F(ShippedPoseTest, AnAnimatorPosesAMansBonesBitForBitAsGlmBlendsTheKeys) {
             animator.Play("Action", 0, phase);
             const float clipTime = clip->ClipTime(static_cast<double>(phase) * clip->Length());
             for (std::size_t i = 0; i < bones.size(); ++i) {
-                ExpectPosedAsKeys(*bones[i], clip->Tracks()[i], clipTime,
-                                  clip->Name() + " " + clip->Tracks()[i].path + " at " + std::to_string(clipTime));
+                ExpectPosedAsKeys(
+                    *bones[i], clip->Tracks()[i], clipTime,
+                    clip->Name() + " " + clip->Tracks()[i].path + " at " + std::to_string(clipTime));
             }
         }
     }
