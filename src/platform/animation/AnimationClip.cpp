@@ -13,31 +13,61 @@ namespace tw {
 
 namespace {
 
-Vec3 Blend(const Vec3& from, const Vec3& to, float t) {
-    return from + (to - from) * t;
-}
-Quat Blend(const Quat& from, const Quat& to, float t) {
-    return glm::normalize(glm::slerp(from, to, t));
+/// Where `time` falls among key times `times` (strictly increasing): between two keys, or on the
+/// first or last key outside them.
+KeyPlace PlaceAmong(const std::vector<float>& times, float time) {
+    if (time <= times.front()) {
+        return {};
+    }
+    if (time >= times.back()) {
+        return {times.size() - 1};
+    }
+    // The keys at or before `time`, counted without a branch: men at random times make every branch
+    // of a binary search a coin toss.
+    std::size_t next = 0;
+    for (const float keyTime : times) {
+        next += keyTime <= time ? 1 : 0;
+    }
+    const std::size_t previous = next - 1;
+    return {previous, (time - times[previous]) / (times[next] - times[previous]), true};
 }
 
 }  // namespace
 
 template <class V>
+V KeyChannel<V>::At(const KeyPlace& place) const {
+    if (!place.between) {
+        return values[place.key];
+    }
+    const V& from = values[place.key];
+    return from + (values[place.key + 1] - from) * place.weight;
+}
+
+template <class V>
 V KeyChannel<V>::Sample(float time) const {
-    if (time <= times.front()) {
-        return values.front();
-    }
-    if (time >= times.back()) {
-        return values.back();
-    }
-    const std::size_t next = std::upper_bound(times.begin(), times.end(), time) - times.begin();
-    const std::size_t previous = next - 1;
-    const float t = (time - times[previous]) / (times[next] - times[previous]);
-    return Blend(values[previous], values[next], t);
+    return At(PlaceAmong(times, time));
 }
 
 template struct KeyChannel<Vec3>;
-template struct KeyChannel<Quat>;
+
+void RotationChannel::JoinKeys() {
+    arcs.clear();
+    for (std::size_t key = 1; key < keys.values.size(); ++key) {
+        arcs.push_back(RotationArc::Between(keys.values[key - 1], keys.values[key]));
+    }
+}
+
+Quat RotationChannel::At(const KeyPlace& place) const {
+    return place.between ? arcs[place.key].At(place.weight) : keys.values[place.key];
+}
+
+Quat RotationChannel::At(const KeyPlace& place, const ArcWeights& weights) const {
+    return place.between ? arcs[place.key].At(place.weight, weights) : keys.values[place.key];
+}
+
+Quat RotationChannel::Sample(float time) const {
+    return At(PlaceAmong(keys.times, time));
+}
 
 float AnimationClip::ClipTime(double playingTime) const {
     if (!(playingTime > 0.0) || _length <= 0.0f) {
@@ -81,21 +111,71 @@ const ClipPose& AnimationClip::PoseAt(float clipTime) const {
     return pose;
 }
 
-void AnimationClip::Sample(float clipTime, ClipPose& pose) const {
+void AnimationClip::ShareKeyTimes() {
+    _keyTimes.clear();
+    _trackTimes.clear();
+    for (const ClipTrack& track : _tracks) {
+        _trackTimes.push_back(TrackTimes{KeyTimesIndex(track.position.times),
+                                         KeyTimesIndex(track.rotation.keys.times),
+                                         KeyTimesIndex(track.scale.times)});
+    }
+}
+
+std::uint32_t AnimationClip::KeyTimesIndex(const std::vector<float>& times) {
+    // An empty channel is never sampled; any index does.
+    if (times.empty()) {
+        return 0;
+    }
+    const auto found = std::find(_keyTimes.begin(), _keyTimes.end(), times);
+    if (found != _keyTimes.end()) {
+        return static_cast<std::uint32_t>(found - _keyTimes.begin());
+    }
+    _keyTimes.push_back(times);
+    return static_cast<std::uint32_t>(_keyTimes.size() - 1);
+}
+
+// Flattened, so that each blended rotation goes straight into the pose: returned from a call, it
+// comes back in two halves through memory and is read whole, which stalls longer than the blend takes.
+[[gnu::flatten]] void AnimationClip::Sample(float clipTime, ClipPose& pose) const {
     pose.clipTime = clipTime;
     pose.positions.resize(_tracks.size());
     pose.rotations.resize(_tracks.size());
     pose.scales.resize(_tracks.size());
+    _places.resize(_keyTimes.size());
+    for (std::size_t i = 0; i < _keyTimes.size(); ++i) {
+        _places[i] = PlaceAmong(_keyTimes[i], clipTime);
+    }
+    // Every sine first, then every blend: the sine is a call into the library, and calls in between
+    // would keep the processor from working on several blends at once.
+    _weights.resize(_tracks.size());
+    for (std::size_t track = 0; track < _tracks.size(); ++track) {
+        const RotationChannel& rotation = _tracks[track].rotation;
+        if (!rotation.Empty()) {
+            const KeyPlace& place = _places[_trackTimes[track].rotation];
+            if (place.between && !rotation.arcs[place.key].straight) {
+                _weights[track] = rotation.arcs[place.key].WeightsAt(place.weight);
+            }
+        }
+    }
     for (std::size_t track = 0; track < _tracks.size(); ++track) {
         const ClipTrack& channels = _tracks[track];
+        const TrackTimes& times = _trackTimes[track];
         if (!channels.position.Empty()) {
-            pose.positions[track] = channels.position.Sample(clipTime);
+            pose.positions[track] = channels.position.At(_places[times.position]);
         }
         if (!channels.rotation.Empty()) {
-            pose.rotations[track] = channels.rotation.Sample(clipTime);
+            pose.rotations[track] = channels.rotation.At(_places[times.rotation], _weights[track]);
         }
         if (!channels.scale.Empty()) {
-            pose.scales[track] = channels.scale.Sample(clipTime);
+            pose.scales[track] = channels.scale.At(_places[times.scale]);
+        }
+    }
+}
+
+void AnimationClip::ApplyPose(const ClipPose& pose, SceneObject* const* bones) const {
+    for (std::size_t track = 0; track < _tracks.size(); ++track) {
+        if (bones[track] != nullptr) {
+            ApplyTrack(track, pose, *bones[track]);
         }
     }
 }
@@ -173,8 +253,9 @@ public:
             ReadChannel(json["position"], length, track.position, path + "/position", asIs);
         }
         if (json.contains("rotation")) {
-            ReadChannel(json["rotation"], length, track.rotation, path + "/rotation",
+            ReadChannel(json["rotation"], length, track.rotation.keys, path + "/rotation",
                         [](const Vec3& degrees) { return Math::FromEulerDegrees(degrees); });
+            track.rotation.JoinKeys();
         }
         if (json.contains("scale")) {
             ReadChannel(json["scale"], length, track.scale, path + "/scale", asIs);
@@ -274,7 +355,11 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
                              [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
         }
     }
-    return errors.Size() == errorsBefore ? clip : nullptr;
+    if (errors.Size() != errorsBefore) {
+        return nullptr;
+    }
+    clip->ShareKeyTimes();
+    return clip;
 }
 
 std::shared_ptr<AnimationClip> AssetLoader<AnimationClip>::Load(AssetDatabase& assets,

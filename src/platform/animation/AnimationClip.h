@@ -2,9 +2,11 @@
 // Animation clips: key-framed local poses of named bones (child objects of an animator's object),
 // with a length in seconds and timed events that call operations by name.
 
+#include "platform/animation/RotationArc.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/math/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +16,13 @@ namespace tw {
 
 class SceneObject;
 
+/// Where a time falls among the keys of a channel.
+struct KeyPlace {
+    std::size_t key = 0;  // the key held, or the earlier of the two blended
+    float weight = 0.0f;  // of the way from `key` to the next one, 0 to 1; 0 when a key is held
+    bool between = false;
+};
+
 /// The keys of one channel of a bone: times in seconds, strictly increasing, one value per time.
 template <class V>
 struct KeyChannel {
@@ -21,16 +30,33 @@ struct KeyChannel {
     std::vector<V> values;
 
     bool Empty() const { return times.empty(); }
-    /// The value at `time`: linear between keys (rotations along the shorter arc at a steady angular
-    /// speed), the first or last key's value outside them.
+    /// The value at `place` among these keys: linear between keys, the key's value on one.
+    V At(const KeyPlace& place) const;
+    /// The value at `time`: linear between keys, the first or last key's value outside them.
     V Sample(float time) const;
+};
+
+/// The rotation keys of a bone, joined by the arcs between neighbours.
+struct RotationChannel {
+    KeyChannel<Quat> keys;
+    std::vector<RotationArc> arcs;  // arcs[i] runs from key i to key i + 1
+
+    bool Empty() const { return keys.Empty(); }
+    /// Works out the arcs; once the keys are all in.
+    void JoinKeys();
+    /// The rotation at `place` among these keys: along the shorter arc between keys at a steady
+    /// angular speed, the key's rotation on one.
+    Quat At(const KeyPlace& place) const;
+    /// The same, given the weights the arc there has at `place` (see RotationArc::WeightsAt).
+    Quat At(const KeyPlace& place, const ArcWeights& weights) const;
+    Quat Sample(float time) const;
 };
 
 /// The channels of one bone. A channel without keys leaves that part of the bone's pose alone.
 struct ClipTrack {
     std::string path;  // '/'-separated below the animator's object; "" is that object itself
     KeyChannel<Vec3> position;
-    KeyChannel<Quat> rotation;  // keyed as Euler degrees, turned into rotations once at load
+    RotationChannel rotation;  // keyed as Euler degrees, turned into rotations once at load
     KeyChannel<Vec3> scale;
 };
 
@@ -83,11 +109,24 @@ public:
     const ClipPose& PoseAt(float clipTime) const;
     /// Poses `bone` as track `track` of `pose` (one PoseAt made) has it.
     void ApplyTrack(std::size_t track, const ClipPose& pose, SceneObject& bone) const;
+    /// Poses each bone as its track of `pose` has it: `bones` holds one per track, null where there
+    /// is none.
+    void ApplyPose(const ClipPose& pose, SceneObject* const* bones) const;
 
 private:
     static constexpr std::size_t KEPT_POSES = 4;
 
+    /// Which of the clip's distinct lists of key times each channel of a track is keyed at.
+    struct TrackTimes {
+        std::uint32_t position = 0;
+        std::uint32_t rotation = 0;
+        std::uint32_t scale = 0;
+    };
+
     AnimationClip() = default;
+    /// Notes the key times of every channel, so that channels keyed alike share one look-up.
+    void ShareKeyTimes();
+    std::uint32_t KeyTimesIndex(const std::vector<float>& times);
     void Sample(float clipTime, ClipPose& pose) const;
 
     std::string _name;
@@ -95,10 +134,14 @@ private:
     bool _loop = false;
     std::vector<ClipTrack> _tracks;
     std::vector<ClipEvent> _events;
+    std::vector<std::vector<float>> _keyTimes;  // distinct
+    std::vector<TrackTimes> _trackTimes;
     // Sampling is pure, so keeping its results changes nothing that a reader can see.
     mutable ClipPose _keptPoses[KEPT_POSES];
     mutable std::size_t _keptCount = 0;
     mutable std::size_t _nextKept = 0;
+    mutable std::vector<KeyPlace> _places;     // per list of key times, while a pose is sampled
+    mutable std::vector<ArcWeights> _weights;  // per track, while a pose is sampled
 };
 
 template <>

@@ -381,19 +381,18 @@ void Animator::PoseIfRead(const AnimationClip* clip) {
     if (!ShouldPose()) {
         _poseStale = true;
         if (clip == nullptr) {
-            SamplePose(false);
+            SamplePose(clip, false);
         }
         return;
     }
-    SamplePose(true);
+    SamplePose(clip, true);
 }
 
-void Animator::SamplePose(bool apply) {
+void Animator::SamplePose(const AnimationClip* clip, bool apply) {
     if (!HasOwner()) {
         return;
     }
-    const std::shared_ptr<const AnimationClip>& clip = CurrentClip();
-    if (!clip) {
+    if (clip == nullptr) {
         const AnimatorState& state = _graph->States()[_state];
         if (state.slot >= 0) {
             if (FirstWarning(WARN_EMPTY_SLOT)) {
@@ -410,21 +409,20 @@ void Animator::SamplePose(bool apply) {
         return;  // bones are bound when first posed, and a missing one is reported then
     }
     _poseStale = false;
-    ClipBinding& binding = BindingFor(clip);
+    ClipBinding& binding = BindingFor(*clip);
     const ClipPose& pose = clip->PoseAt(clip->ClipTime(_time));
-    for (std::size_t track = 0; track < binding.bones.size(); ++track) {
-        if (SceneObject* bone = BoneOf(binding, track)) {
-            clip->ApplyTrack(track, pose, *bone);
-        }
+    if (binding.checkedAt != Object::Removals()) {
+        CheckBones(binding);
     }
+    clip->ApplyPose(pose, binding.found.data());
 }
 
-Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const AnimationClip>& clip) {
+Animator::ClipBinding& Animator::BindingFor(const AnimationClip& clip) {
     ++_bindingUses;
     const bool retry = std::exchange(_retryMissingBones, false);
     ClipBinding* binding = nullptr;
     for (ClipBinding& candidate : _bindings) {
-        if (candidate.clip == clip) {
+        if (candidate.clip.get() == &clip) {
             binding = &candidate;
             break;
         }
@@ -434,6 +432,7 @@ Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const Animatio
             for (BoneSlot& slot : binding->bones) {
                 slot.link = slot.link == BoneLink::Missing ? BoneLink::Unresolved : slot.link;
             }
+            binding->checkedAt = NEVER_CHECKED;
         }
     } else {
         if (_bindings.size() < MAX_CACHED_CLIPS) {
@@ -444,11 +443,20 @@ Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const Animatio
                 _bindings.begin(), _bindings.end(),
                 [](const ClipBinding& a, const ClipBinding& b) { return a.lastUsed < b.lastUsed; });
         }
-        binding->clip = clip;
-        binding->bones.assign(clip->Tracks().size(), BoneSlot{});
+        binding->clip = clip.shared_from_this();
+        binding->bones.assign(clip.Tracks().size(), BoneSlot{});
+        binding->found.assign(clip.Tracks().size(), nullptr);
+        binding->checkedAt = NEVER_CHECKED;
     }
     binding->lastUsed = _bindingUses;
     return *binding;
+}
+
+void Animator::CheckBones(ClipBinding& binding) {
+    for (std::size_t track = 0; track < binding.bones.size(); ++track) {
+        binding.found[track] = BoneOf(binding, track);
+    }
+    binding.checkedAt = Object::Removals();
 }
 
 SceneObject* Animator::BoneOf(ClipBinding& binding, std::size_t track) {

@@ -142,11 +142,16 @@ private:
         Ref<SceneObject> bone;
         BoneLink link = BoneLink::Unresolved;
     };
+    static constexpr std::uint64_t NEVER_CHECKED = ~std::uint64_t{0};
     /// The bones of one clip's tracks below this animator.
     struct ClipBinding {
         std::shared_ptr<const AnimationClip> clip;
         std::vector<BoneSlot> bones;
+        std::vector<SceneObject*> found;  // what each bone read when the binding was last checked
         std::uint64_t lastUsed = 0;
+        // Object::Removals() when every bone was last looked at: while it stays so, no bone has gone
+        // and the pointers found then still hold, so posing asks the object table nothing.
+        std::uint64_t checkedAt = NEVER_CHECKED;
     };
     enum Warning : std::uint8_t {
         WARN_EMPTY_SLOT = 1,
@@ -184,9 +189,13 @@ private:
     bool ShouldPose() const;
     /// Poses the bones of `clip`, the one the current state plays, if something reads them.
     void PoseIfRead(const AnimationClip* clip);
-    /// Poses the bones; with `apply` false only warns of an empty clip slot.
-    void SamplePose(bool apply);
-    ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
+    /// Poses the bones from `clip`, the one the current state plays; with `apply` false only warns of
+    /// an empty clip slot.
+    void SamplePose(const AnimationClip* clip, bool apply);
+    /// The binding kept for `clip`, which holds it alive, so its address is not reused meanwhile.
+    ClipBinding& BindingFor(const AnimationClip& clip);
+    /// Looks at every bone of the binding again, as BoneOf does.
+    void CheckBones(ClipBinding& binding);
     SceneObject* BoneOf(ClipBinding& binding, std::size_t track);
     void FireEvents(const AnimationClip& clip, double from, double to, bool inclusive);
 
