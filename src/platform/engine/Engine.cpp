@@ -127,7 +127,7 @@ void Engine::ForEachScene(const Call& call) {
 }
 
 void Engine::RunFrame(float lastFrameSeconds) {
-    const auto frameStart = std::chrono::steady_clock::now();
+    const auto frameStart = FrameStart();
     const int fixedSteps = _clock.BeginFrame(lastFrameSeconds);
     for (auto& system : _systems) {
         system->PollInput(*_input);
@@ -161,7 +161,7 @@ void Engine::RunFrame(float lastFrameSeconds) {
     }
     // The deferred destructions, but not yet the freeing: that waits for spare time.
     ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
-    UseSpareTime(SecondsSince(frameStart));
+    UseSpareTime(frameStart);
     if (!_pendingScene.empty()) {
         const std::string name = std::exchange(_pendingScene, {});
         LoadErrors errors;
@@ -173,12 +173,17 @@ void Engine::RunFrame(float lastFrameSeconds) {
     Log::Flush();
 }
 
-void Engine::UseSpareTime(double frameSeconds) {
+std::chrono::steady_clock::time_point Engine::FrameStart() const {
+    return _worksAhead ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+}
+
+void Engine::UseSpareTime(std::chrono::steady_clock::time_point frameStart) {
     if (!_worksAhead) {
         _graveyard.FreeAll();
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double frameSeconds = std::chrono::duration<double>(start - frameStart).count();
     const double slice = std::max(std::min(SPARE_SLICE_SECONDS, SPARE_FRAME_SECONDS - frameSeconds), 0.0);
     _graveyard.Free(slice);
     _stock.Refill(std::max(slice - SecondsSince(start), 0.0));
