@@ -170,7 +170,7 @@ void Engine::RunFrame(float lastFrameSeconds) {
             errors.LogAll();
         }
     }
-    Log::Flush();
+    Log::FlushWhenDue();
 }
 
 std::chrono::steady_clock::time_point Engine::FrameStart() const {
