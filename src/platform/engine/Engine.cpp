@@ -41,6 +41,7 @@ Engine::Engine(const std::filesystem::path& dataDir)
       _previous(s_current),
       _serial(++g_engines) {
     s_current = this;
+    Clock::s_current = &_clock;
 }
 
 Engine::~Engine() {
@@ -54,6 +55,7 @@ Engine::~Engine() {
     _assets.reset();
     Log::Flush();
     s_current = _previous;
+    Clock::s_current = _previous != nullptr ? &_previous->_clock : nullptr;
 }
 
 Engine& Engine::Current() {
