@@ -88,12 +88,11 @@ void AutoplayBot::TapRisenMessage(Input& input) {
 }
 
 float AutoplayBot::TargetX(const Level& level) const {
-    const std::vector<Gates*> gates = level.GatesInOrder();
-    const std::size_t next = static_cast<std::size_t>(std::max(level.GateIndex(), 0));
-    if (next >= gates.size() || gates[next] == nullptr) {
+    const Gates* next = level.GateAt(static_cast<std::size_t>(std::max(level.GateIndex(), 0)));
+    if (next == nullptr) {
         return 0.0f;  // no gate left: keep to the middle of the road
     }
-    const Gates& gate = *gates[next];
+    const Gates& gate = *next;
     const GateLeaf& left = gate.LeftLeaf();
     const GateLeaf& right = gate.RightLeaf();
     const GateLeaf& better = left.Value > right.Value ? left : right;

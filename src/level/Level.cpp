@@ -42,6 +42,11 @@ std::vector<Gates*> Level::GatesInOrder() const {
     }
     return gates;
 }
+
+Gates* Level::GateAt(std::size_t index) const {
+    return index < _gates.size() ? _gates[index].Get() : nullptr;
+}
+
 Crowd* Level::PlayerCrowd() const { return _playerCrowd.Get(); }
 
 void Level::Initialize(int lvlNum, const GameData& gameData) {

@@ -35,6 +35,9 @@ public:
     int GateIndex() const { return _gateInd; }
     /// The gates in hierarchy order; a gate that is gone reads as null, so indices stay valid.
     std::vector<Gates*> GatesInOrder() const;
+    /// The gate at that place of GatesInOrder(), without making the list: null when it is gone or
+    /// there is none.
+    Gates* GateAt(std::size_t index) const;
     bool IsInitialized() const { return _isSubscribed; }
 
 protected:

@@ -41,6 +41,7 @@ Engine::Engine(const std::filesystem::path& dataDir)
       _previous(s_current),
       _serial(++g_engines) {
     s_current = this;
+    Clock::s_current = &_clock;
 }
 
 Engine::~Engine() {
@@ -54,6 +55,7 @@ Engine::~Engine() {
     _assets.reset();
     Log::Flush();
     s_current = _previous;
+    Clock::s_current = _previous != nullptr ? &_previous->_clock : nullptr;
 }
 
 Engine& Engine::Current() {
@@ -127,7 +129,7 @@ void Engine::ForEachScene(const Call& call) {
 }
 
 void Engine::RunFrame(float lastFrameSeconds) {
-    const auto frameStart = std::chrono::steady_clock::now();
+    const auto frameStart = FrameStart();
     const int fixedSteps = _clock.BeginFrame(lastFrameSeconds);
     for (auto& system : _systems) {
         system->PollInput(*_input);
@@ -161,7 +163,7 @@ void Engine::RunFrame(float lastFrameSeconds) {
     }
     // The deferred destructions, but not yet the freeing: that waits for spare time.
     ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
-    UseSpareTime(SecondsSince(frameStart));
+    UseSpareTime(frameStart);
     if (!_pendingScene.empty()) {
         const std::string name = std::exchange(_pendingScene, {});
         LoadErrors errors;
@@ -170,15 +172,20 @@ void Engine::RunFrame(float lastFrameSeconds) {
             errors.LogAll();
         }
     }
-    Log::Flush();
+    Log::FlushWhenDue();
 }
 
-void Engine::UseSpareTime(double frameSeconds) {
+std::chrono::steady_clock::time_point Engine::FrameStart() const {
+    return _worksAhead ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+}
+
+void Engine::UseSpareTime(std::chrono::steady_clock::time_point frameStart) {
     if (!_worksAhead) {
         _graveyard.FreeAll();
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double frameSeconds = std::chrono::duration<double>(start - frameStart).count();
     const double slice = std::max(std::min(SPARE_SLICE_SECONDS, SPARE_FRAME_SECONDS - frameSeconds), 0.0);
     _graveyard.Free(slice);
     _stock.Refill(std::max(slice - SecondsSince(start), 0.0));

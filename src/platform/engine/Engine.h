@@ -6,6 +6,7 @@
 #include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -113,7 +114,9 @@ public:
 private:
     template <class Call>
     void ForEachScene(const Call& call);
-    void UseSpareTime(double frameSeconds);
+    /// The frame's start is read only when there is spare-time work to measure it for.
+    std::chrono::steady_clock::time_point FrameStart() const;
+    void UseSpareTime(std::chrono::steady_clock::time_point frameStart);
 
     Clock _clock;
     RoutineScheduler _routines{_clock};

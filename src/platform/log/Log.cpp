@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,7 @@ struct Console {
     std::optional<LogFilter> filter;  // none: the terminal shows every line
     std::FILE* file = nullptr;        // every line, without colour; never closed, as lines may come at exit
     std::string fileOutput;
+    std::chrono::steady_clock::time_point lastWrite;
 };
 
 void WriteBuffered(Console& console);
@@ -186,6 +188,7 @@ void WriteBuffered(Console& console) {
     }
     console.bytes.clear();
     console.lines.clear();
+    console.lastWrite = std::chrono::steady_clock::now();
 }
 
 void Buffer(Console& console, LogLevel level, std::string_view text, const std::string* contextName) {
@@ -220,6 +223,16 @@ void Log::Error(std::string_view text, const Object* context) {
 void Log::Flush() {
     Console& console = TheConsole();
     std::lock_guard lock(console.mutex);
+    WriteBuffered(console);
+}
+
+void Log::FlushWhenDue() {
+    Console& console = TheConsole();
+    std::lock_guard lock(console.mutex);
+    if (console.lines.empty() || std::chrono::steady_clock::now() - console.lastWrite <
+                                     std::chrono::duration<double>(FLUSH_EVERY_SECONDS)) {
+        return;
+    }
     WriteBuffered(console);
 }
 

@@ -29,11 +29,11 @@ struct LogLine {
 ///     [info] text
 ///     [warning] text (context: Name)
 ///     [error] text
-/// Lines are buffered and written by Flush() (the frame loop calls it once a frame), when the buffer
-/// passes 64 KiB and at process exit; an error is written at once, with everything logged before it, so
-/// it is never lost to a crash that follows. Colour tags become 24-bit terminal colours when standard
-/// output is a terminal (and NO_COLOR is not set) and are stripped otherwise. Safe to call from any
-/// thread.
+/// Lines are buffered and written by Flush(), by FlushWhenDue() (the frame loop calls it once a frame),
+/// when the buffer passes 64 KiB and at process exit; an error is written at once, with everything
+/// logged before it, so it is never lost to a crash that follows. Colour tags become 24-bit terminal colours
+/// when standard output is a terminal (and NO_COLOR is not set) and are stripped otherwise. Safe to call from
+/// any thread.
 class Log {
 public:
     Log() = delete;
@@ -44,6 +44,10 @@ public:
 
     /// Writes the buffered lines to standard output.
     static void Flush();
+    /// Writes them when the last write was FLUSH_EVERY_SECONDS ago or more: a headless run plays
+    /// thousands of frames a second, and a write on each would cost more than the lines themselves.
+    static void FlushWhenDue();
+    static constexpr double FLUSH_EVERY_SECONDS = 0.05;
 
     /// Standard output shows only the lines the filter shows from now on; the log file and captures still
     /// get every line.

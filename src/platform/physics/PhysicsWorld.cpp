@@ -116,9 +116,11 @@ bool AnyDestroyRequested(const SceneObject* object) {
     return false;
 }
 
+}  // namespace
+
 /// Whether an object and everything above it stay, for many objects read while nothing changes: a
 /// crowd's men come one after another, so what they stand under is walked once for them all.
-class StayingCheck {
+class PhysicsWorld::StayingCheck {
 public:
     bool Stays(const SceneObject& object) {
         if (object.IsDestroyRequested()) {
@@ -136,8 +138,6 @@ private:
     const SceneObject* _parent = nullptr;
     bool _parentStays = true;  // nothing above a root
 };
-
-}  // namespace
 
 bool PhysicsWorld::TakesPart(const Collider& collider) const {
     return collider._world == this && !collider._destroyRequested && collider.IsActiveAndEnabled() &&
@@ -208,35 +208,83 @@ void PhysicsWorld::FixedStep() {
 
 void PhysicsWorld::CollectEntries() {
     // The triggers' shapes first; a solid's shape is made only when it is near one of them, as the
-    // men of a crowd far from every gate and trap need none.
+    // men of a crowd far from every gate and trap need none, and between the gates and traps of a
+    // level (most steps) there is no trigger and the solids are not even looked at.
     _triggers.clear();
     _solids.clear();
-    _allSolids.clear();
-    StayingCheck staying;
-    for (Collider* collider : _colliders) {
-        // TakesPart, with the walk up the hierarchy shared by siblings.
-        if (collider->_world != this || collider->_destroyRequested || !collider->IsActiveAndEnabled() ||
-            !staying.Stays(collider->GetSceneObject())) {
+    CollectTriggers();
+    SortTriggersForReach();
+    PlaceSolids();
+    std::size_t first = 0;
+    for (const SiblingRun& run : _siblingRuns) {
+        // A crowd's men far from every trigger are passed over together.
+        if (run.end - first > 1 && run.plain && !MeetsSomeTrigger(run.box)) {
+            first = run.end;
             continue;
         }
-        if (collider->IsTrigger()) {
-            const WorldShape& shape = collider->CurrentShape();
-            _triggers.push_back({collider, &collider->_bounds, &shape});
-        } else {
-            _allSolids.push_back(collider);
+        for (; first < run.end; ++first) {
+            if (NearSomeTrigger(_looseSpheres[first])) {
+                Collider* collider = _allSolids[first];
+                const WorldShape& shape = collider->CurrentShape();
+                _solids.push_back({collider, &collider->_bounds, &shape});
+            }
         }
     }
-    SortTriggersForReach();
-    _looseParent = nullptr;
-    _looseParentToWorld = Mat4(1.0f);
-    _looseParentStretch = 1.0f;
+}
+
+void PhysicsWorld::CollectTriggers() {
+    StayingCheck staying;
+    for (Collider* collider : _colliders) {
+        if (collider->IsTrigger() && TakesPart(*collider, staying)) {
+            const WorldShape& shape = collider->CurrentShape();
+            _triggers.push_back({collider, &collider->_bounds, &shape});
+        }
+    }
+}
+
+bool PhysicsWorld::TakesPart(const Collider& collider, StayingCheck& staying) const {
+    return collider._world == this && !collider._destroyRequested && collider.IsActiveAndEnabled() &&
+           staying.Stays(collider.GetSceneObject());
+}
+
+void PhysicsWorld::PlaceSolids() {
+    _allSolids.clear();
+    _looseSpheres.clear();
+    _siblingRuns.clear();
     _solidsLow = Vec3(INFINITY);
     _solidsHigh = Vec3(-INFINITY);
-    for (Collider* collider : _allSolids) {
-        if (NearSomeTrigger(*collider)) {
-            const WorldShape& shape = collider->CurrentShape();
-            _solids.push_back({collider, &collider->_bounds, &shape});
+    if (_triggers.empty()) {
+        return;
+    }
+    StayingCheck staying;
+    const SceneObject* runParent = nullptr;
+    Mat4 parentToWorld(1.0f);
+    float parentStretch = 1.0f;
+    for (Collider* collider : _colliders) {
+        if (collider->IsTrigger() || !TakesPart(*collider, staying)) {
+            continue;
         }
+        const SceneObject* parent = collider->GetSceneObject().Parent();
+        if (_siblingRuns.empty() || parent != runParent) {
+            // What the men of a crowd stand under is read once for them all.
+            runParent = parent;
+            parentToWorld = parent != nullptr ? parent->LocalToWorld() : Mat4(1.0f);
+            parentStretch = Collider::Stretch(parent);
+            _siblingRuns.push_back({0, {Vec3(INFINITY), Vec3(-INFINITY)}, true});
+        }
+        Vec3 center;
+        float radius = 0.0f;
+        collider->LooseSphere(parentToWorld, parentStretch, center, radius);
+        _solidsLow = glm::min(_solidsLow, center);
+        _solidsHigh = glm::max(_solidsHigh, center);
+        const LooseSphere& sphere =
+            _looseSpheres.emplace_back(LooseSphere{{center - Vec3(radius), center + Vec3(radius)}, radius});
+        _allSolids.push_back(collider);
+        SiblingRun& run = _siblingRuns.back();
+        run.end = _allSolids.size();
+        run.box = run.box.Union(sphere.box);
+        // Not a number anywhere, and the box of them all is not to be trusted: each is tested alone.
+        run.plain = run.plain && sphere.box.min == sphere.box.min && sphere.box.max == sphere.box.max;
     }
 }
 
@@ -270,20 +318,7 @@ void PhysicsWorld::SortTriggersForReach() {
     }
 }
 
-bool PhysicsWorld::NearSomeTrigger(const Collider& solid) {
-    const SceneObject* parent = solid.GetSceneObject().Parent();
-    if (parent != _looseParent) {
-        // A crowd's men come one after another: what they stand under is read once for them all.
-        _looseParent = parent;
-        _looseParentToWorld = parent != nullptr ? parent->LocalToWorld() : Mat4(1.0f);
-        _looseParentStretch = Collider::Stretch(parent);
-    }
-    Vec3 center;
-    float radius = 0.0f;
-    solid.LooseSphere(_looseParentToWorld, _looseParentStretch, center, radius);
-    _solidsLow = glm::min(_solidsLow, center);
-    _solidsHigh = glm::max(_solidsHigh, center);
-    const Aabb loose{center - Vec3(radius), center + Vec3(radius)};
+bool PhysicsWorld::MeetsSomeTrigger(const Aabb& loose) const {
     const float from = loose.min[_triggerAxis] - _triggerReach;
     const float to = loose.max[_triggerAxis];
     auto it = std::lower_bound(_triggerStarts.begin(), _triggerStarts.end(), from);
@@ -294,8 +329,12 @@ bool PhysicsWorld::NearSomeTrigger(const Collider& solid) {
             return true;
         }
     }
+    return false;
+}
+
+bool PhysicsWorld::NearSomeTrigger(const LooseSphere& sphere) const {
     // A solid whose sphere cannot be placed (not a number) is left to the exact test.
-    return !(radius >= 0.0f) || !(loose.min == loose.min);
+    return MeetsSomeTrigger(sphere.box) || !(sphere.radius >= 0.0f) || !(sphere.box.min == sphere.box.min);
 }
 
 void PhysicsWorld::FindTouchingPairs(std::vector<Pair>& touching) {

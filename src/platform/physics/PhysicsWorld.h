@@ -35,7 +35,7 @@ public:
     /// Counts from the last fixed step, to keep an eye on the cost of the trigger checks.
     struct StepStats {
         std::size_t triggers = 0;
-        std::size_t solids = 0;
+        std::size_t solids = 0;       // taking part; not even counted when no trigger takes part
         std::size_t boundsTests = 0;  // coarse box checks
         std::size_t exactTests = 0;   // shape tests of pairs whose boxes met
         std::size_t touchingPairs = 0;
@@ -89,11 +89,29 @@ private:
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Compact();
+    /// A solid's loose sphere of this step, and the box about it.
+    struct LooseSphere {
+        Aabb box;
+        float radius;
+    };
+    /// Solids one after another under the same parent (a crowd's men), up to `end` of the list, and
+    /// the box of their loose spheres: `plain` when all of those are numbers.
+    struct SiblingRun {
+        std::size_t end;
+        Aabb box;
+        bool plain;
+    };
+
     void CollectEntries();
+    void CollectTriggers();
+    /// Lists the solids taking part, with their loose spheres, when some trigger takes part; notes
+    /// where they are, for the choice of the sweep's axis.
+    void PlaceSolids();
     void SortTriggersForReach();
+    /// Whether the box meets some trigger's bounds.
+    bool MeetsSomeTrigger(const Aabb& loose) const;
     /// Whether the solid may touch a trigger: its loose sphere meets a trigger's bounds.
-    /// Notes where the solid is, for the choice of the sweep's axis.
-    bool NearSomeTrigger(const Collider& solid);
+    bool NearSomeTrigger(const LooseSphere& sphere) const;
     void FindTouchingPairs(std::vector<Pair>& touching);
     void SortSolidsForSweep();
     void OrderKeysAsLastStep();
@@ -107,6 +125,9 @@ private:
     void CallBehaviours(SceneObject& object, const Wanted& stillWanted, const Call& call);
     /// Taking part: in this world, active and enabled, and nothing asked to destroy it.
     bool TakesPart(const Collider& collider) const;
+    /// The same, for the colliders of a step one after another.
+    class StayingCheck;
+    bool TakesPart(const Collider& collider, StayingCheck& staying) const;
 
     Vec3 _gravity = DEFAULT_GRAVITY;
     std::vector<Collider*> _colliders;  // in joining order; null where one left since the last step
@@ -114,17 +135,16 @@ private:
     // Scratch of one step: the shapes, and the solids sorted along one axis for the coarse sweep.
     static constexpr float SWEEP_MAX_LENGTH = 4.0f;  // longer solids are tested against every trigger
     std::vector<Entry> _triggers;
-    std::vector<Entry> _solids;         // those near some trigger; only these have their shapes made
-    std::vector<Collider*> _allSolids;  // every solid taking part
+    std::vector<Entry> _solids;              // those near some trigger; only these have their shapes made
+    std::vector<Collider*> _allSolids;       // every solid taking part, when some trigger does
+    std::vector<LooseSphere> _looseSpheres;  // those of _allSolids
+    std::vector<SiblingRun> _siblingRuns;    // _allSolids, parent by parent
     // The triggers sorted along one axis, to find those that a solid's loose sphere may meet.
     std::vector<float> _triggerStarts;
     std::vector<std::uint32_t> _triggerOrder;
     int _triggerAxis = 2;
     float _triggerReach = 0.0f;
-    const SceneObject* _looseParent = nullptr;  // the parent of the solid placed last, and its pose
-    Mat4 _looseParentToWorld{1.0f};
-    float _looseParentStretch = 1.0f;
-    Vec3 _solidsLow{0.0f};  // the box of every solid's position this step
+    Vec3 _solidsLow{0.0f};  // the box of every solid's position this step, when some trigger takes part
     Vec3 _solidsHigh{0.0f};
     struct SweepKey {
         float start;

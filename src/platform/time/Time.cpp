@@ -37,12 +37,8 @@ void Clock::BeginFixedStep() {
 }
 
 namespace Time {
-float DeltaTime() { return Engine::Current().GetClock().DeltaTime(); }
-float FixedDeltaTime() { return Engine::Current().GetClock().FixedDeltaTime(); }
 float TimeScale() { return Engine::Current().GetClock().TimeScale(); }
 void SetTimeScale(float scale) { Engine::Current().GetClock().SetTimeScale(scale); }
-double GameTime() { return Engine::Current().GetClock().GameTime(); }
-std::uint64_t FrameCount() { return Engine::Current().GetClock().FrameCount(); }
 }  // namespace Time
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #pragma once
 // Game time: the frame time, the fixed physics step and the time scale.
 
+#include <cassert>
 #include <cstdint>
 
 namespace tw {
@@ -10,6 +11,13 @@ namespace tw {
 class Clock {
 public:
     static constexpr float DEFAULT_FIXED_DELTA_TIME = 0.02f;
+
+    /// The clock of the current engine, which the engine keeps here: game code asks for the frame
+    /// time of every animator and mover in every frame.
+    static const Clock& Current() {
+        assert(s_current != nullptr && "no engine is running");
+        return *s_current;
+    }
 
     float DeltaTime() const { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
@@ -29,6 +37,10 @@ public:
     void EndFixedStep() { _inFixedStep = false; }
 
 private:
+    friend class Engine;
+
+    static inline const Clock* s_current = nullptr;
+
     float _deltaTime = 0.0f;
     float _unscaledDeltaTime = 0.0f;
     float _fixedDeltaTime = DEFAULT_FIXED_DELTA_TIME;
@@ -42,12 +54,12 @@ private:
 
 /// Reads the current engine's clock, for game code.
 namespace Time {
-float DeltaTime();
-float FixedDeltaTime();
+inline float DeltaTime() { return Clock::Current().DeltaTime(); }
+inline float FixedDeltaTime() { return Clock::Current().FixedDeltaTime(); }
 float TimeScale();
 void SetTimeScale(float scale);
-double GameTime();
-std::uint64_t FrameCount();
+inline double GameTime() { return Clock::Current().GameTime(); }
+inline std::uint64_t FrameCount() { return Clock::Current().FrameCount(); }
 }  // namespace Time
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -284,6 +285,23 @@ TEST_F(LogConsoleTest, LinesWaitForFlushAndAreWrittenOnce) {
               "");
     EXPECT_EQ(ConsoleOutput([] { Log::Flush(); }), "[info] one\n[warning] two\n");
     EXPECT_EQ(ConsoleOutput([] { Log::Flush(); }), "");
+}
+
+TEST_F(LogConsoleTest, TheFrameLoopsFlushWaitsForItsInterval) {
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration<double>(Log::FLUSH_EVERY_SECONDS);
+    Log::Info("now");
+    const Clock::time_point written = Clock::now();
+    EXPECT_EQ(ConsoleOutput([] { Log::Flush(); }), "[info] now\n");
+    Log::Info("soon");
+    const std::string early = ConsoleOutput([] { Log::FlushWhenDue(); });
+    if (Clock::now() - written < interval) {  // a machine that stalled that long proves nothing here
+        EXPECT_EQ(early, "");
+    }
+    std::this_thread::sleep_for(interval * 1.5);
+    const std::string due = ConsoleOutput([] { Log::FlushWhenDue(); });
+    EXPECT_EQ(early + due, "[info] soon\n");
+    EXPECT_EQ(ConsoleOutput([] { Log::FlushWhenDue(); }), "") << "nothing is written twice";
 }
 
 TEST_F(LogConsoleTest, AnErrorIsWrittenAtOnceAfterWhatCameBefore) {

@@ -326,6 +326,44 @@ TEST_F(TriggerTest, MenOvertakingEachOtherAndCarriedByTheirCrowdAreSeenWhereThey
     }
 }
 
+TEST_F(TriggerTest, MenOfCrowdsThatJoinedByTurnsAreEachPlacedUnderTheirOwnCrowd) {
+    // Three crowds posed differently, their men joining the world by turns with men at the root
+    // among them, so that no two colliders in a row stand under the same parent; the crowds then
+    // move past a row of zones, one of them far from every zone at each step.
+    for (int i = 0; i < 4; ++i) {
+        Zone("Zone" + std::to_string(i), {0.0f, 0.0f, 10.0f * static_cast<float>(i)});
+    }
+    std::vector<SceneObject*> crowds;
+    for (int c = 0; c < 3; ++c) {
+        SceneObject& crowd = engine.ActiveScene().CreateObject("Crowd" + std::to_string(c));
+        crowd.SetLocalScale(Vec3(1.0f + 0.5f * static_cast<float>(c)));
+        crowds.push_back(&crowd);
+    }
+    std::vector<SceneObject*> men;
+    for (int i = 0; i < 24; ++i) {
+        SceneObject* parent = i % 4 == 3 ? nullptr : crowds[static_cast<std::size_t>(i % 4)];
+        const float along = 0.3f * static_cast<float>(i);
+        men.push_back(
+            &Man("Man" + std::to_string(i), {0.0f, 0.0f, parent != nullptr ? along : 5.0f + along}, parent));
+    }
+    for (int step = 0; step < 40; ++step) {
+        for (std::size_t c = 0; c < crowds.size(); ++c) {
+            const float start = c == 2 ? 200.0f : -10.0f + 5.0f * static_cast<float>(c);
+            crowds[c]->SetPosition({0.0f, 0.0f, start + static_cast<float>(step)});
+        }
+        Step();
+        for (int i = 0; i < 4; ++i) {
+            const auto& trigger =
+                *engine.ActiveScene().FindRoot("Zone" + std::to_string(i))->GetBehaviour<BoxCollider>();
+            for (SceneObject* man : men) {
+                const auto& solid = *man->GetBehaviour<SphereCollider>();
+                EXPECT_EQ(world.AreTouching(trigger, solid), Overlaps(trigger.Shape(), solid.Shape()))
+                    << man->Name() << " in zone " << i << " at step " << step;
+            }
+        }
+    }
+}
+
 TEST_F(TriggerTest, ACrowdOfThreeHundredRunsThroughTwentyZonesCheaply) {
     constexpr int MEN = 300;
     constexpr int ZONES = 20;

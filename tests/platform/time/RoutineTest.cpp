@@ -173,5 +173,47 @@ TEST_F(RoutineTest, ManyRoutinesKeepTheirOrderThroughStopsAndFinishes) {
     EXPECT_EQ(engine.Routines().RunningCount(), 15u);
 }
 
+/// A routine whose frame, as it is freed, stops the next one in a chain: each stop sweeps from inside
+/// the sweep before it. Every link goes, in order, and the same holds for a second chain after it.
+TEST_F(RoutineTest, AFrameFreedAsItsRoutineStopsMayStopOthers) {
+    struct Chained : Behaviour {
+        struct StopsNextWhenFreed {
+            Chained* owner;
+            std::string name;
+            RoutineHandle* next;
+            ~StopsNextWhenFreed() {
+                owner->log.push_back("free " + name);
+                if (next != nullptr) {
+                    owner->StopRoutine(*next);
+                }
+            }
+        };
+        Routine Link(std::string name, RoutineHandle* next) {
+            const StopsNextWhenFreed guard{this, name, next};
+            for (;;) {
+                co_await NextFrame{};
+                log.push_back(name);
+            }
+        }
+        std::vector<std::string> log;
+    };
+    auto& chained = *engine.ActiveScene().CreateObject("C").AddBehaviour<Chained>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        chained.log.clear();
+        RoutineHandle handles[3];
+        handles[2] = chained.StartRoutine(chained.Link("c", nullptr));
+        handles[1] = chained.StartRoutine(chained.Link("b", &handles[2]));
+        handles[0] = chained.StartRoutine(chained.Link("a", &handles[1]));
+        engine.RunFrame(0.01f);
+        EXPECT_EQ(chained.log, (std::vector<std::string>{"c", "b", "a"}));
+        chained.StopRoutine(handles[0]);
+        EXPECT_EQ(chained.log, (std::vector<std::string>{"c", "b", "a", "free a", "free b", "free c"}));
+        engine.RunFrame(0.01f);
+        EXPECT_EQ(chained.log.size(), 6u) << "nothing resumes once stopped";
+        EXPECT_EQ(engine.Routines().RunningCount(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace tw
