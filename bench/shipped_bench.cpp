@@ -323,6 +323,9 @@ void BM_BatchKillFrame(benchmark::State& state) {
     for (auto _ : state) {
         GrowTo(enemy, men);
         game.engine.RunFrame(FRAME);
+        // The enemy men grown take the clones the stock keeps for the next level, which it makes
+        // again from the second frame on: that spare-time work belongs to the set-up, not to the kill.
+        LetStockFill(game);
         state.SetIterationTime(TimeOnce([&] {
             for (Man* man : enemy.Men()) {
                 enemy.InjureMan(*man);

@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/GameEvents.h"
+#include "crowd/ValuesCounter.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundClip.h"
@@ -17,6 +18,10 @@ const char* const FX_PARENT_NAME = "FxParent";
 const char* const SOUNDS_PARENT_NAME = "PoolOfSounds";
 // Splashes lie just above the road, whatever the height at which the man died.
 constexpr float FX_HEIGHT = 0.01f;
+// The most men that can die in one frame: both crowds of a fight, each as full as the formation.
+// So many splashes and death sounds are cloned ahead in quiet frames, and the frame in which they
+// all die only wakes them.
+constexpr auto MOST_DEATHS_AT_ONCE = static_cast<std::size_t>(2 * ValuesCounter::CROWD_CAPACITY);
 
 }  // namespace
 
@@ -51,6 +56,8 @@ void FxSpawner::Initialize(const AssetRef<GameData>& gameData, float fxLifeDurat
         data != nullptr ? data->KillEffectPrefab() : TemplateRef<ParticleEffect>(), &fxParent);
     _poolOfSounds = std::make_unique<PoolOfObjects<AudioSource>>(
         data != nullptr ? data->SoundEffectPrefab() : TemplateRef<AudioSource>(), &soundsParent);
+    _killFxPool->KeepAhead(MOST_DEATHS_AT_ONCE);
+    _poolOfSounds->KeepAhead(MOST_DEATHS_AT_ONCE);
 
     GameEvents::OnManDead.Subscribe(this, &FxSpawner::SpawnKillFx);
     GameEvents::OnGateCatalysed.Subscribe(this, &FxSpawner::PlayGatesSound);
@@ -72,6 +79,10 @@ void FxSpawner::DeInitialize() {
     GameEvents::OnReplayBtn.Unsubscribe(this, &FxSpawner::PlayButtonSound);
     GameEvents::OnLevelStartClick.Unsubscribe(this, &FxSpawner::PlayButtonSound);
     GameEvents::OnLevelLoad.Unsubscribe(this, &FxSpawner::PlayLevelStartSound);
+    if (_isInitialized) {
+        _killFxPool->KeepAhead(0);
+        _poolOfSounds->KeepAhead(0);
+    }
     if (SceneObject* fxParent = _fxParent.Get(); fxParent != nullptr && fxParent->GetScene() != nullptr) {
         fxParent->GetScene()->Destroy(*fxParent);
     }

@@ -21,6 +21,8 @@ class TypeRegistry;
 /// each key moment of a level (level load, the start and replay buttons, a gate, a fight start, the
 /// finish). Splashes live under "FxParent" and sound players under "PoolOfSounds"; both come from pools
 /// and go back to them after their lifetime, so a death costs no new objects once the pools are warm.
+/// Until then, the engine's stock clones ahead, in quiet frames, a splash and a sound player for every
+/// man that could die at once, so a frame in which hundreds die only wakes them.
 ///
 /// Every sound takes a player of its own, so sounds overlap freely. A clip that Game Data leaves unset
 /// is skipped. The spawner initialises once in its life: a second Initialize, even after DeInitialize,

@@ -1,4 +1,5 @@
 #include "core/PoolOfObjects.h"
+#include "platform/assets/TemplateStock.h"
 #include "platform/log/Log.h"
 #include "platform/render/ParticleEffect.h"
 #include "support/TestWorld.h"
@@ -48,6 +49,40 @@ TEST(PoolOfObjectsTest, ObjectsDestroyedWhileIdleAreSkippedAndATemplateWithoutTh
     PoolOfObjects<ParticleEffect> empty(TemplateRef<ParticleEffect>(), &parent);
     EXPECT_EQ(empty.Get(), nullptr);
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+}
+
+TEST(PoolOfObjectsTest, KeepsClonesMadeAheadUntilItHasMadeAsManyAsAskedAndGrowsByThem) {
+    test::TestWorld world;
+    SceneObject& parent = world.ActiveScene().CreateObject("FxParent");
+    TemplateRef<ParticleEffect> blood = world.Template<ParticleEffect>("templates/blood.json");
+    const SceneObject& prototype = *blood.Root();
+    TemplateStock& stock = world.engine.Stock();
+    PoolOfObjects<ParticleEffect> pool(blood, &parent);
+    ParticleEffect* early = pool.Get();
+    pool.Put(early);
+
+    pool.KeepAhead(3);
+    EXPECT_EQ(stock.WantedCount(prototype), 2u) << "the clone made before counts";
+    stock.FillAll();
+    ASSERT_EQ(pool.Get(), early) << "an idle object still goes first";
+    ParticleEffect* ahead = pool.Get();
+    ASSERT_NE(ahead, nullptr);
+    EXPECT_EQ(stock.IdleCount(prototype), 1u) << "the pool grew by a clone made ahead";
+    EXPECT_EQ(stock.WantedCount(prototype), 1u);
+    EXPECT_TRUE(ahead->GetSceneObject().ActiveInHierarchy());
+    EXPECT_EQ(&ahead->GetSceneObject().Root(), &parent);
+
+    pool.Get();
+    pool.Get();
+    EXPECT_EQ(pool.MadeCount(), 4u);
+    EXPECT_EQ(stock.WantedCount(prototype), 0u) << "past the count asked, the pool clones as it needs";
+    EXPECT_EQ(stock.IdleCount(prototype), 0u);
+
+    PoolOfObjects<ParticleEffect> other(blood, &parent);
+    other.KeepAhead(5);
+    stock.FillAll();
+    other.KeepAhead(0);
+    EXPECT_EQ(stock.IdleCount(prototype), 0u) << "stopping gives the clones made ahead up";
 }
 
 }  // namespace

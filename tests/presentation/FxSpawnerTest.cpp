@@ -1,8 +1,11 @@
 #include "presentation/FxSpawner.h"
 
 #include "PresentationTestSupport.h"
+#include "core/GameData.h"
 #include "core/GameEvents.h"
+#include "crowd/ValuesCounter.h"
 #include "level/Level.h"
+#include "platform/assets/TemplateStock.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -279,6 +282,28 @@ TEST_F(FxSpawnerTest, InitializesOnceInItsLife) {
     spawner->DeInitialize();
     Initialize();
     EXPECT_EQ(GameEvents::TotalHandlerCount(), 0u) << "not even after DeInitialize";
+}
+
+TEST_F(FxSpawnerTest, SplashesAndSoundPlayersForBothFullCrowdsOfAFightAreClonedAhead) {
+    Initialize();
+    const AssetRef<GameData> gameData = test::LoadGameData(engine, GAME_DATA);
+    const GameData& data = *gameData;
+    TemplateStock& stock = engine.Stock();
+    const auto mostDeaths = static_cast<std::size_t>(2 * ValuesCounter::CROWD_CAPACITY);
+    for (const SceneObject* prototype : {data.KillEffectPrefab().Root(), data.SoundEffectPrefab().Root()}) {
+        ASSERT_NE(prototype, nullptr);
+        EXPECT_EQ(stock.WantedCount(*prototype), mostDeaths);
+    }
+    stock.FillAll();
+    GameEvents::ManDead(Vec3(0.0f), RED);
+    EXPECT_EQ(stock.IdleCount(*data.KillEffectPrefab().Root()), mostDeaths - 1)
+        << "the splash was made ahead";
+    EXPECT_EQ(stock.IdleCount(*data.SoundEffectPrefab().Root()), mostDeaths - 1);
+    ASSERT_EQ(ActiveSplashes().size(), 1u);
+    EXPECT_EQ(PlayingClips(), std::vector<std::string>{"sounds/death.wav"});
+
+    spawner->DeInitialize();
+    EXPECT_EQ(stock.TotalIdle(), 0u) << "a spawner put away keeps nothing made ahead";
 }
 
 TEST_F(FxSpawnerTest, DeInitializeUnsubscribesAndTakesTheSplashesAway) {
