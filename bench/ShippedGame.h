@@ -32,7 +32,8 @@ public:
     explicit ShippedGame(int level) : engine((RegisterAllTypes(), std::string(THRONGWAY_DEFAULT_DATA_DIR))) {
         engine.AddSystem(std::make_unique<Display>());
         engine.AddSystem(std::make_unique<PhysicsWorld>());
-        engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioOutput>()));
+        // Silent as a headless game is: no list of every sound started grows over the iterations.
+        engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioOutput>(false)));
         engine.AddSystem(std::make_unique<UISystem>());
         SelectLevel(level);
         engine.Store().SetInt(StoreKeys::TUTORIAL_IS_SHOWN, 1);

@@ -9,7 +9,9 @@ namespace tw {
 
 AudioOutput::VoiceId NullAudioOutput::Start(const SoundClip& clip, bool loop, float volume) {
     const VoiceId voice = _nextVoice++;
-    Remember({AudioCall::Kind::Start, voice, clip.Path(), loop, volume});
+    if (_rememberCalls) {  // a run without sound copies no clip's path for each sound it starts
+        Remember({AudioCall::Kind::Start, voice, clip.Path(), loop, volume});
+    }
     return voice;
 }
 
