@@ -36,11 +36,12 @@ private:
     friend void RegisterRenderTypes(TypeRegistry& registry);
     friend class RenderWorld;
 
+    // First, beside the behaviour's own flags: switching a man off reads only that of each part.
+    RenderSlot _renderSlot;
     std::string _mesh = "box";
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec3 _size{1.0f, 1.0f, 1.0f};
     int _segments = 16;
-    RenderSlot _renderSlot;
 };
 
 /// A mesh shared by name (a face, a body) that blend-shape weights deform; the mesh can be swapped
@@ -73,11 +74,11 @@ private:
 
     bool CheckIndex(int index, const char* operation) const;
 
+    RenderSlot _renderSlot;  // first, as in MeshRenderer
     std::string _sharedMesh;
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     int _blendShapeCount = 0;
     std::vector<float> _blendShapeWeights;  // as many as the count once awake; a file may give fewer
-    RenderSlot _renderSlot;
 };
 
 }  // namespace tw

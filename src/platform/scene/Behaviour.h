@@ -94,6 +94,7 @@ private:
     bool _destroyRequested = false;
     bool _destroyed = false;
     bool _hasStartedRoutines = false;  // most behaviours never start one: nothing to stop then
+    bool _listed = false;  // joined an update list: only those are looked for when a flush sweeps them
     std::uint8_t _lacksPhases = 0;     // the calls (Scene::Phase bits) this type has none of its own for
 };
 

@@ -250,6 +250,7 @@ void Scene::Register(Behaviour& behaviour) {
     for (PhaseList& list : _phases) {
         if ((lacks & list.phase) == 0 && list.drawnOnly == (drawnOnly && list.phase == PHASE_UPDATE)) {
             list.members.push_back(&behaviour);
+            behaviour._listed = true;
         }
     }
     if ((lacks & EVERY_PHASE) == EVERY_PHASE) {
@@ -310,17 +311,20 @@ void Scene::Destroy(SceneObject& object) {
 
 void Scene::PrepareQuietBurial(SceneObject& object) {
     QuietBurials& burials = _quietBurials;
-    const QuietBurial record{burials.objectIds.size(), 0, burials.behaviourIds.size(), 0,
-                             burials.woken.size(),     0};
+    const std::size_t firstObject = burials.objectIds.size();
+    const std::size_t firstBehaviour = burials.behaviourIds.size();
+    const std::size_t firstListed = burials.listed.size();
+    const std::size_t wokenBefore = burials.woken;
     if (burials.records.size() + 1 >= SceneObject::QUIET_MEMBER || !NoteQuietParts(object)) {
-        burials.objectIds.resize(record.firstObject);
-        burials.behaviourIds.resize(record.firstBehaviour);
-        burials.woken.resize(record.firstWoken);
+        burials.objectIds.resize(firstObject);
+        burials.behaviourIds.resize(firstBehaviour);
+        burials.listed.resize(firstListed);
+        burials.woken = wokenBefore;
         return;
     }
-    burials.records.push_back({record.firstObject, burials.objectIds.size() - record.firstObject,
-                               record.firstBehaviour, burials.behaviourIds.size() - record.firstBehaviour,
-                               record.firstWoken, burials.woken.size() - record.firstWoken});
+    burials.records.push_back({firstObject, burials.objectIds.size() - firstObject, firstBehaviour,
+                               burials.behaviourIds.size() - firstBehaviour, firstListed,
+                               burials.listed.size() - firstListed, burials.woken - wokenBefore});
     MarkQuietMembers(object);
     object._quietBurial = static_cast<std::uint32_t>(burials.records.size());
 }
@@ -334,8 +338,9 @@ bool Scene::NoteQuietParts(const SceneObject& object) {
             return false;
         }
         _quietBurials.behaviourIds.push_back(behaviour.Id());
-        if (behaviour._awoken) {
-            _quietBurials.woken.push_back(owned.get());
+        _quietBurials.woken += behaviour._awoken ? 1 : 0;
+        if (behaviour._listed) {
+            _quietBurials.listed.push_back(owned.get());
         }
     }
     for (const auto& child : object._children) {
@@ -366,9 +371,8 @@ void Scene::BuryQuietly(const SceneObject& object, std::vector<Behaviour*>& dest
     }
     ForgetLive(record.wokenCount);
     const_cast<SceneObject&>(object)._buriedQuietly = true;
-    destroyed.insert(
-        destroyed.end(), _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken),
-        _flushedBurials.woken.begin() + static_cast<std::ptrdiff_t>(record.firstWoken + record.wokenCount));
+    const auto listed = _flushedBurials.listed.begin() + static_cast<std::ptrdiff_t>(record.firstListed);
+    destroyed.insert(destroyed.end(), listed, listed + static_cast<std::ptrdiff_t>(record.listedCount));
 }
 
 void Scene::RetireQuietObjects(const SceneObject& top) {
@@ -516,7 +520,9 @@ void Scene::DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed)
     if (behaviour._awoken) {
         ForgetLive(1);
     }
-    destroyed.push_back(&behaviour);
+    if (behaviour._listed) {
+        destroyed.push_back(&behaviour);
+    }
 }
 
 void Scene::TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire) {

@@ -87,8 +87,9 @@ private:
     void DestroyNow(SceneObject& object);
     void DetachAll(const std::vector<Ref<SceneObject>>& objects);
     void RemoveFromOwner(Behaviour& behaviour);
-    /// Runs the destroy calls of the behaviours not destroyed yet and lists them in `destroyed`;
-    /// with `retire` they leave the object table too, as their hierarchy is to be buried.
+    /// Runs the destroy calls of the behaviours not destroyed yet and lists in `destroyed` those
+    /// that joined an update list; with `retire` they leave the object table too, as their
+    /// hierarchy is to be buried.
     void TearDown(SceneObject& object, std::vector<Behaviour*>& destroyed, bool retire);
     void DestroyOne(Behaviour& behaviour, std::vector<Behaviour*>& destroyed);
     /// A hierarchy destroyed while inactive has had every disable call; when none of its parts has
@@ -156,20 +157,24 @@ private:
     std::vector<Ref<SceneObject>> _objectsToDestroy;
     std::vector<Ref<Behaviour>> _behavioursToDestroy;
     // The quiet burials of the objects to destroy: the ids of each hierarchy's objects and
-    // behaviours and its woken behaviours, as ranges of the two lists.
+    // behaviours and its behaviours in update lists, as ranges of the three lists, and how many of
+    // its behaviours were woken.
     struct QuietBurial {
-        std::size_t firstObject, objectCount, firstBehaviour, behaviourCount, firstWoken, wokenCount;
+        std::size_t firstObject, objectCount, firstBehaviour, behaviourCount, firstListed, listedCount,
+            wokenCount;
     };
     struct QuietBurials {
         std::vector<QuietBurial> records;
         std::vector<ObjectId> objectIds;
         std::vector<ObjectId> behaviourIds;
-        std::vector<Behaviour*> woken;
+        std::vector<Behaviour*> listed;
+        std::size_t woken = 0;  // the woken behaviours noted so far
         void Clear() {
             records.clear();
             objectIds.clear();
             behaviourIds.clear();
-            woken.clear();
+            listed.clear();
+            woken = 0;
         }
     };
     QuietBurials _quietBurials;

@@ -712,6 +712,62 @@ TEST_F(QuietBurialTest, ADeadManWhoseCrowdADestroyCallSwitchesOnStaysDead) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(QuietBurialTest, AnUpdatingPartOfADeadManLeavesTheUpdatesHoweverHeDies) {
+    // Each man updates at his root, as an animated man does, beside lamps that never update.
+    const auto makeMan = [this](const std::string& name) {
+        LitMan man = MakeLitMan(scene(), name, nullptr);
+        man.handles.emplace_back(man.root->AddBehaviour<OnlyUpdates>());
+        return man;
+    };
+    // One man torn down the ordinary way first, so the scene knows the updating type has no
+    // destroy call either, and a dead man of both types can be buried quietly.
+    scene().Destroy(*makeMan("Teacher").root);
+    engine.FlushDestroyed();
+    struct Case {
+        const char* death;
+        std::function<void(Engine& engine, LitMan& man)> kill;
+    };
+    const Case cases[] = {
+        {"destroyed while active", [](Engine&, LitMan& man) { man.root->GetScene()->Destroy(*man.root); }},
+        {"deactivated, then destroyed",
+         [](Engine&, LitMan& man) {
+             man.root->SetActive(false);
+             man.root->GetScene()->Destroy(*man.root);
+         }},
+        {"its updating part destroyed alone",
+         [](Engine&, LitMan& man) { man.root->GetBehaviour<OnlyUpdates>()->Destroy(); }},
+        {"kept alive, deactivated, then destroyed",
+         [](Engine& engine, LitMan& man) {
+             engine.KeepAlive(*man.root);
+             man.root->SetActive(false);
+             man.root->GetScene()->Destroy(*man.root);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.death);
+        std::vector<LitMan> men;
+        for (const char* name : {"A", "B", "C"}) {
+            men.push_back(makeMan(name));
+        }
+        engine.RunFrame(0.01f);
+        const std::size_t updating = scene().PhaseBehaviourCount(Scene::PHASE_UPDATE);
+        c.kill(engine, men[1]);
+        // The frame that kills him buries him; the next ones free him and must not visit him.
+        for (int frame = 0; frame < 3; ++frame) {
+            engine.RunFrame(0.01f);
+        }
+        EXPECT_EQ(scene().PhaseBehaviourCount(Scene::PHASE_UPDATE), updating - 1);
+        EXPECT_EQ(engine.PersistentScene().PhaseBehaviourCount(Scene::PHASE_UPDATE), 0u);
+        g_calls.clear();
+        engine.RunFrame(0.01f);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"update A", "update C"}));
+        while (scene().RootCount() > 0) {
+            scene().Destroy(*scene().Root(0));
+            engine.FlushDestroyed();
+        }
+    }
+}
+
 TEST_F(QuietBurialTest, ARoutineStartedOnADeadPartStopsWithIt) {
     LitMan man = MakeLitMan(scene(), "Man", nullptr);
     Lamp* lamp = man.root->GetBehaviour<Lamp>();
