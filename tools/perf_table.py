@@ -106,8 +106,9 @@ class Table:
 def bench_rows(table, build):
     core = run_benchmarks(os.path.join(build, "core_bench"), ".")
     shipped = run_benchmarks(os.path.join(build, "shipped_bench"),
-                             "BM_RunningCrowdFrame/300|BM_CrowdFightFrame/300|BM_LevelLoadFrame|BM_LevelReplayFrame|"
-                             "BM_GateFrame/300|BM_CharacterSwitchFrame/300|BM_BatchKillFrame/300",
+                             "BM_RunningCrowdFrame(_Drawn)?/300|BM_CrowdFightFrame/300|BM_CrowdFightMassDeathFrame/300|"
+                             "BM_LevelLoadFrame|BM_LevelReplayFrame|BM_GateFrame/300|BM_CharacterSwitchFrame/300|"
+                             "BM_BatchKillFrame/300",
                              repetitions=5)  # one run of a spike frame can be twice another's on a shared machine
     fight = run_benchmarks(os.path.join(build, "fight_bench"), ".", repetitions=3)
     render_binary = os.path.join(build, "render_bench")
@@ -118,6 +119,8 @@ def bench_rows(table, build):
     table.bench(core, "BM_HubRaise/10", "Hub raise of the tick, 10 handlers", "never allocates (no time set)",
                 unit="ns", digits=0)
     table.bench(shipped, "BM_RunningCrowdFrame/300", "Running crowd, whole frame, 300 shipped men", "< 60 µs")
+    table.bench(shipped, "BM_RunningCrowdFrame_Drawn/300",
+                "Running crowd, whole frame, 300 shipped men, bones posed as for a window", "< 60 µs")
     table.bench(shipped, "BM_CrowdFightFrame/300", "Crowd fight, whole frame, 300 v 300 with effects", "< 150 µs")
     for name, figure in (("BM_LevelLoadFrame/0", "Spike: level load, level 1"),
                          ("BM_LevelLoadFrame/11", "Spike: level load, level 12 (270 enemy men)"),
@@ -126,7 +129,9 @@ def bench_rows(table, build):
                          ("BM_LevelReplayFrame/13", "Spike: level 14 played again (made ahead)"),
                          ("BM_GateFrame/300", "Spike: a gate of 300 men"),
                          ("BM_CharacterSwitchFrame/300", "Spike: a character switch of 300 men"),
-                         ("BM_BatchKillFrame/300", "Spike: a batch kill of 300 men")):
+                         ("BM_BatchKillFrame/300", "Spike: a batch kill of 300 men"),
+                         ("BM_CrowdFightMassDeathFrame/300",
+                          "Spike: the crowd-fight frame in which most of 600 men die at once")):
         table.bench(shipped, name, figure, "< 1 ms (1000 µs)", digits=0)
     table.bench(fight, "BM_CrowdFightUpdate_MidFight", "Crowd-fight update, 300 v 300 mid-fight (interleaved)",
                 "no time set")
