@@ -14,6 +14,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/PersistentStore.h"
@@ -28,10 +30,17 @@ inline constexpr float FRAME = 1.0f / 60.0f;
 
 class ShippedGame {
 public:
-    /// The game on level `level` (0 the first), its start message not yet tapped.
-    explicit ShippedGame(int level) : engine((RegisterAllTypes(), std::string(THRONGWAY_DEFAULT_DATA_DIR))) {
+    /// The game on level `level` (0 the first), its start message not yet tapped. A `drawn` game
+    /// has the render world of a window, on a backend that draws nothing: its drawn components
+    /// register and leave as they would, bones are posed and every frame is built.
+    explicit ShippedGame(int level, bool drawn = false)
+        : engine((RegisterAllTypes(), std::string(THRONGWAY_DEFAULT_DATA_DIR))) {
         engine.AddSystem(std::make_unique<Display>());
         engine.AddSystem(std::make_unique<PhysicsWorld>());
+        if (drawn) {
+            engine.AddSystem(std::make_unique<RenderWorld>(std::make_unique<NullRenderBackend>(), nullptr));
+            engine.SetFramesDrawn(true);
+        }
         // Silent as a headless game is: no list of every sound started grows over the iterations.
         engine.AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioOutput>(false)));
         engine.AddSystem(std::make_unique<UISystem>());

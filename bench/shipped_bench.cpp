@@ -1,6 +1,9 @@
 // Whole frames of the shipped game, for crowds of 10, 30, 100 and 300 men: a running crowd, a crowd
 // fight with its kill effects, and the frames that spawn or destroy many men at once (a level load, a
 // gate, a character switch, a batch kill). Every time is one RunFrame of the engine, set-up excluded.
+// The _Drawn cases pose the bones as for a window; the spike frames' _Drawn cases also have a window's
+// render world, on a backend that draws nothing: every drawn part joins and leaves it, and it builds
+// every frame (the running crowd's figure leaves that build to render_bench).
 
 #include "ShippedGame.h"
 
@@ -222,10 +225,10 @@ void TimeReloadFrame(benchmark::State& state, Prepare prepare) {
 /// The frame in which a level chosen in the level grid loads: the first level goes and the level
 /// chosen is woken with all its enemy crowds (level 12 holds 270 enemy men, level 14 250), cloned
 /// in the seconds of the loading panel, which the grid shows between the choice and the load.
-void BM_LevelLoadFrame(benchmark::State& state) {
+void LevelLoadFrame(benchmark::State& state, bool drawn) {
     bool stockFull = false;
-    TimeReloadFrame(state, [&state, &stockFull] {
-        auto game = std::make_unique<ShippedGame>(FIRST_LEVEL);
+    TimeReloadFrame(state, [&state, &stockFull, drawn] {
+        auto game = std::make_unique<ShippedGame>(FIRST_LEVEL, drawn);
         const int level = static_cast<int>(state.range(0));
         game->SelectLevel(level);
         LevelStock::StockChosen(*game->engine.ActiveScene().FindFirst<LevelLoader>()->Data(), level);
@@ -237,24 +240,38 @@ void BM_LevelLoadFrame(benchmark::State& state) {
     });
     state.counters["stock_full"] = stockFull ? 1 : 0;  // 0: the loading seconds were too few to clone it all
 }
+void BM_LevelLoadFrame(benchmark::State& state) {
+    LevelLoadFrame(state, false);
+}
+void BM_LevelLoadFrame_Drawn(benchmark::State& state) {
+    LevelLoadFrame(state, true);
+}
 BENCHMARK(BM_LevelLoadFrame)->Apply(OnLevelsOneTwelveAndFourteen);
+BENCHMARK(BM_LevelLoadFrame_Drawn)->Apply(OnLevelsOneTwelveAndFourteen);
 
 /// The frame in which "try again" reloads the level played (level 12 holds 270 enemy men, level
 /// 14 250), after the seconds of play in which the engine cloned it and its men ahead.
-void BM_LevelReplayFrame(benchmark::State& state) {
-    TimeReloadFrame(state, [&state] {
-        auto game = std::make_unique<ShippedGame>(static_cast<int>(state.range(0)));
+void LevelReplayFrame(benchmark::State& state, bool drawn) {
+    TimeReloadFrame(state, [&state, drawn] {
+        auto game = std::make_unique<ShippedGame>(static_cast<int>(state.range(0)), drawn);
         LetStockFill(*game);
         return game;
     });
 }
+void BM_LevelReplayFrame(benchmark::State& state) {
+    LevelReplayFrame(state, false);
+}
+void BM_LevelReplayFrame_Drawn(benchmark::State& state) {
+    LevelReplayFrame(state, true);
+}
 BENCHMARK(BM_LevelReplayFrame)->Apply(OnLevelsOneTwelveAndFourteen);
+BENCHMARK(BM_LevelReplayFrame_Drawn)->Apply(OnLevelsOneTwelveAndFourteen);
 
 /// The frame in which a gate grows the standing crowd from one man to the size.
-void BM_GateFrame(benchmark::State& state) {
+void GateFrame(benchmark::State& state, bool drawn) {
     LogCapture quiet;
     const int men = Men(state);
-    ShippedGame game(FIRST_LEVEL);
+    ShippedGame game(FIRST_LEVEL, drawn);
     Crowd& player = game.Player();
     for (auto _ : state) {
         state.SetIterationTime(TimeOnce([&] {
@@ -267,7 +284,21 @@ void BM_GateFrame(benchmark::State& state) {
     }
     ReportMen(state, men);
 }
+void BM_GateFrame(benchmark::State& state) {
+    GateFrame(state, false);
+}
+void BM_GateFrame_Drawn(benchmark::State& state) {
+    GateFrame(state, true);
+}
 BENCHMARK(BM_GateFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
+BENCHMARK(BM_GateFrame_Drawn)
     ->Arg(10)
     ->Arg(30)
     ->Arg(100)
@@ -278,11 +309,11 @@ BENCHMARK(BM_GateFrame)
 
 /// The frame in which the crowd runs into the switch zone of level 3: every man is replaced by a
 /// man of the other character.
-void BM_CharacterSwitchFrame(benchmark::State& state) {
+void CharacterSwitchFrame(benchmark::State& state, bool drawn) {
     LogCapture quiet;
     const int men = Men(state);
     for (auto _ : state) {
-        ShippedGame game(FIRST_SWITCH_LEVEL);
+        ShippedGame game(FIRST_SWITCH_LEVEL, drawn);
         Crowd& player = game.Player();
         GrowTo(player, men);
         game.engine.RunFrame(FRAME);
@@ -304,7 +335,21 @@ void BM_CharacterSwitchFrame(benchmark::State& state) {
     }
     ReportMen(state, men);
 }
+void BM_CharacterSwitchFrame(benchmark::State& state) {
+    CharacterSwitchFrame(state, false);
+}
+void BM_CharacterSwitchFrame_Drawn(benchmark::State& state) {
+    CharacterSwitchFrame(state, true);
+}
 BENCHMARK(BM_CharacterSwitchFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
+BENCHMARK(BM_CharacterSwitchFrame_Drawn)
     ->Arg(10)
     ->Arg(30)
     ->Arg(100)
@@ -315,10 +360,10 @@ BENCHMARK(BM_CharacterSwitchFrame)
 
 /// The frame in which a whole enemy crowd of the size dies at once: each man's death, splash and
 /// sound, and the destruction of every man at its end.
-void BM_BatchKillFrame(benchmark::State& state) {
+void BatchKillFrame(benchmark::State& state, bool drawn) {
     LogCapture quiet;
     const int men = Men(state);
-    ShippedGame game(FIRST_LEVEL);
+    ShippedGame game(FIRST_LEVEL, drawn);
     Crowd& enemy = *game.CurrentLevel().EnemyCrowds()[0];
     for (auto _ : state) {
         GrowTo(enemy, men);
@@ -338,7 +383,21 @@ void BM_BatchKillFrame(benchmark::State& state) {
     }
     ReportMen(state, men);
 }
+void BM_BatchKillFrame(benchmark::State& state) {
+    BatchKillFrame(state, false);
+}
+void BM_BatchKillFrame_Drawn(benchmark::State& state) {
+    BatchKillFrame(state, true);
+}
 BENCHMARK(BM_BatchKillFrame)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(50);
+BENCHMARK(BM_BatchKillFrame_Drawn)
     ->Arg(10)
     ->Arg(30)
     ->Arg(100)

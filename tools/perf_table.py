@@ -108,7 +108,8 @@ def bench_rows(table, build):
     shipped = run_benchmarks(os.path.join(build, "shipped_bench"),
                              "BM_RunningCrowdFrame(_Drawn)?/300|BM_CrowdFightFrame/300|BM_CrowdFightMassDeathFrame/300|"
                              "BM_LevelLoadFrame|BM_LevelReplayFrame|BM_GateFrame/300|BM_CharacterSwitchFrame/300|"
-                             "BM_BatchKillFrame/300",
+                             "BM_BatchKillFrame/300|BM_(Gate|CharacterSwitch|BatchKill)Frame_Drawn/300|"
+                             "BM_Level(Load|Replay)Frame_Drawn",
                              repetitions=5)  # one run of a spike frame can be twice another's on a shared machine
     fight = run_benchmarks(os.path.join(build, "fight_bench"), ".", repetitions=3)
     render_binary = os.path.join(build, "render_bench")
@@ -131,7 +132,12 @@ def bench_rows(table, build):
                          ("BM_CharacterSwitchFrame/300", "Spike: a character switch of 300 men"),
                          ("BM_BatchKillFrame/300", "Spike: a batch kill of 300 men"),
                          ("BM_CrowdFightMassDeathFrame/300",
-                          "Spike: the crowd-fight frame in which most of 600 men die at once")):
+                          "Spike: the crowd-fight frame in which most of 600 men die at once"),
+                         ("BM_LevelLoadFrame_Drawn/11", "Spike in a window: level load, level 12"),
+                         ("BM_LevelReplayFrame_Drawn/11", "Spike in a window: level 12 played again"),
+                         ("BM_GateFrame_Drawn/300", "Spike in a window: a gate of 300 men"),
+                         ("BM_CharacterSwitchFrame_Drawn/300", "Spike in a window: a character switch of 300 men"),
+                         ("BM_BatchKillFrame_Drawn/300", "Spike in a window: a batch kill of 300 men")):
         table.bench(shipped, name, figure, "< 1 ms (1000 µs)", digits=0)
     table.bench(fight, "BM_CrowdFightUpdate_MidFight", "Crowd-fight update, 300 v 300 mid-fight (interleaved)",
                 "no time set")
