@@ -5,6 +5,7 @@
 #include "platform/render/MeshShapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tw {
@@ -45,36 +46,65 @@ int MeshLibrary::Intern(const std::string& key, const std::function<MeshData()>&
     return id;
 }
 
+// A crowd's first frame asks for thousands of parts: finding them again by number spares writing
+// out and hashing each one's name, which is only needed for the part's first mesh.
+template <class Name, class Make>
+int MeshLibrary::InternShape(ShapeKind shape, int segments, float height, const Name& name,
+                             const Make& make) {
+    const std::uint64_t key = static_cast<std::uint64_t>(shape) << 40 |
+                              static_cast<std::uint64_t>(static_cast<std::uint8_t>(segments)) << 32 |
+                              std::bit_cast<std::uint32_t>(height);
+    if (const auto found = _shapeIds.find(key); found != _shapeIds.end()) {
+        return found->second;
+    }
+    const int id = Intern(name(), make);
+    _shapeIds.emplace(key, id);
+    return id;
+}
+
 int MeshLibrary::ForShape(std::string_view shape, int segments, const Vec3& size, Vec3& scale,
                           float worldScale) {
     const int n = SegmentsFor(segments, size * worldScale);
     scale = size;
     const std::string s(shape);
     if (s == "box" || s == "panel") {
-        return Intern("box", [] { return MeshShapes::Box(); });
+        return InternShape(
+            ShapeKind::Box, 0, 1.0f, [] { return std::string("box"); }, [] { return MeshShapes::Box(); });
     }
     if (s == "sphere") {
-        return Intern("sphere/" + std::to_string(n), [n] { return MeshShapes::Sphere(n); });
+        return InternShape(
+            ShapeKind::Sphere, n, 1.0f, [n] { return "sphere/" + std::to_string(n); },
+            [n] { return MeshShapes::Sphere(n); });
     }
     if (s == "head") {
         // However small, a head carries a face decal that lies on the true sphere: coarse facets would
         // leave the eyes floating off the cheeks in a close-up.
-        return Intern("head", [] { return MeshShapes::Sphere(HEAD_SEGMENTS); });
+        return InternShape(
+            ShapeKind::Head, 0, 1.0f, [] { return std::string("head"); },
+            [] { return MeshShapes::Sphere(HEAD_SEGMENTS); });
     }
     if (s == "capsule") {
         const float height = CapsuleHeight(size);
         scale = Vec3(size.x, size.y / height, size.z);
-        return Intern("capsule/" + std::to_string(n) + "/" + std::to_string(height),
-                      [n, height] { return MeshShapes::Capsule(n, height); });
+        const auto name = [n, height] {
+            return "capsule/" + std::to_string(n) + "/" + std::to_string(height);
+        };
+        return InternShape(ShapeKind::Capsule, n, height, name,
+                           [n, height] { return MeshShapes::Capsule(n, height); });
     }
     if (s == "cylinder") {
-        return Intern("cylinder/" + std::to_string(n), [n] { return MeshShapes::Cylinder(n); });
+        return InternShape(
+            ShapeKind::Cylinder, n, 1.0f, [n] { return "cylinder/" + std::to_string(n); },
+            [n] { return MeshShapes::Cylinder(n); });
     }
     if (s == "cone") {
-        return Intern("cone/" + std::to_string(n), [n] { return MeshShapes::Cone(n); });
+        return InternShape(
+            ShapeKind::Cone, n, 1.0f, [n] { return "cone/" + std::to_string(n); },
+            [n] { return MeshShapes::Cone(n); });
     }
     if (s == "quad") {
-        return Intern("quad", [] { return MeshShapes::Quad(); });
+        return InternShape(
+            ShapeKind::Quad, 0, 1.0f, [] { return std::string("quad"); }, [] { return MeshShapes::Quad(); });
     }
     return ForSharedMesh(shape);
 }

@@ -5,6 +5,7 @@
 #include "platform/render/MeshData.h"
 #include "platform/render/RenderTypes.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -43,9 +44,14 @@ public:
     static int BlendShapeCountOf(std::string_view name);
 
 private:
+    enum class ShapeKind : std::uint8_t { Box, Sphere, Head, Capsule, Cylinder, Cone, Quad };
+
     int Intern(const std::string& key, const std::function<MeshData()>& make);
+    template <class Name, class Make>
+    int InternShape(ShapeKind shape, int segments, float height, const Name& name, const Make& make);
 
     std::unordered_map<std::string, int> _ids;
+    std::unordered_map<std::uint64_t, int> _shapeIds;  // kind, sides and height bits → id
     std::deque<MeshData> _meshes;
 };
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace tw {
 namespace {
@@ -188,6 +190,51 @@ TEST(MeshLibrary, NamesResolveToSharedMeshesAndUnknownOnesToNone) {
     }
     EXPECT_NEAR(top, 0.3f, 1e-4f);
     EXPECT_NEAR(scale.x, 0.2f, 1e-6f);
+}
+
+// Asked again for a part it made, in any order, the library hands back that part's mesh; parts that
+// differ in kind, sides or a capsule's proportions each get their own, named as before.
+TEST(MeshLibrary, EachPartIsMadeOnceAndFoundAgainByItsKindSidesAndProportions) {
+    struct Ask {
+        const char* shape;
+        int segments;
+        Vec3 size;
+        const char* mesh;
+    };
+    const Ask asks[] = {
+        {"capsule", 16, Vec3(0.2f, 0.6f, 0.2f), "capsule/12/3.000000"},
+        {"sphere", 8, Vec3(0.3f), "sphere/8"},
+        {"cylinder", 8, Vec3(0.3f), "cylinder/8"},
+        {"cone", 8, Vec3(0.3f), "cone/8"},
+        {"capsule", 16, Vec3(0.2f, 0.5f, 0.2f), "capsule/12/2.500000"},
+        {"capsule", 6, Vec3(0.2f, 0.6f, 0.2f), "capsule/6/3.000000"},
+        {"box", 16, Vec3(2.0f), "box"},
+        {"head", 4, Vec3(0.2f), "head"},
+        {"quad", 16, Vec3(1.0f), "quad"},
+        {"panel", 8, Vec3(0.5f), "box"},
+        {"capsule", 16, Vec3(0.4f, 1.19f, 0.4f), "capsule/12/3.000000"},
+        {"sphere", 16, Vec3(1.0f), "sphere/12"},
+        {"sphere", 8, Vec3(0.3f), "sphere/8"},
+        {"cone", 8, Vec3(0.3f), "cone/8"},
+    };
+    for (const bool reversed : {false, true}) {
+        MeshLibrary library;
+        std::map<std::string, int> idOf;
+        const auto check = [&](const Ask& ask) {
+            Vec3 scale;
+            const int id = library.ForShape(ask.shape, ask.segments, ask.size, scale);
+            ASSERT_NE(id, MeshLibrary::NONE) << ask.shape;
+            EXPECT_EQ(library.Get(id).name, ask.mesh) << ask.shape << " reversed " << reversed;
+            EXPECT_EQ(idOf.emplace(ask.mesh, id).first->second, id) << ask.mesh << " reversed " << reversed;
+        };
+        if (reversed) {
+            std::for_each(std::rbegin(asks), std::rend(asks), check);
+        } else {
+            std::for_each(std::begin(asks), std::end(asks), check);
+        }
+        EXPECT_EQ(library.Count(), static_cast<int>(idOf.size()));
+        EXPECT_EQ(library.ForSharedMesh("sphere"), idOf.at("sphere/12"));
+    }
 }
 
 TEST(MeshLibrary, PartsDrawnSmallGetFewerSidesThanPartsDrawnLarge) {
