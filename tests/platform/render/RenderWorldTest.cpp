@@ -68,6 +68,57 @@ TEST_F(RenderWorldTest, ComponentsJoinWhenEnabledAndLeaveWhenDisabledOrDestroyed
     EXPECT_EQ(instances, MeshCount(twin) + FaceCount(twin));  // the solid parts and the face decal
 }
 
+// Each man casts one shadow while any of his parts is drawn, whatever the order his and another man's
+// parts leave and join in.
+TEST_F(RenderWorldTest, AManCastsOneShadowWhileAnyOfHisPartsIsDrawn) {
+    std::vector<MeshRenderer*> parts[2] = {AddMan(Vec3(0.0f)).GetBehavioursInChildren<MeshRenderer>(),
+                                           AddMan(Vec3(2.0f, 0.0f, 0.0f)).GetBehavioursInChildren<MeshRenderer>()};
+    const std::size_t count = parts[0].size();
+    ASSERT_EQ(parts[1].size(), count);
+    const auto shadows = [&] {
+        std::size_t drawn = 0;
+        for (const DrawBin* bin : renderWorld->BuildFrame().bins) {
+            drawn += bin->pass == RenderPass::Shadow ? bin->instances.size() : 0;
+        }
+        EXPECT_EQ(drawn, renderWorld->ShadowCasterCount());
+        return drawn;
+    };
+    struct Step {
+        const char* what;
+        std::vector<int> men;  // whose next part leaves (or joins), in turn
+        bool enabled;
+        std::size_t casters;
+    };
+    const Step steps[] = {
+        {"parts of both men leave, in turn and twice in a row", {0, 1, 0, 0, 1}, false, 2},
+        {"one part back for the first man", {0}, true, 2},
+        {"more parts of both leave, alternating", {1, 0, 1, 0, 1}, false, 2},
+    };
+    std::size_t next[2] = {0, 0};
+    for (const Step& step : steps) {
+        for (const int man : step.men) {
+            std::size_t& at = next[man];
+            if (step.enabled) {
+                parts[man][--at]->SetEnabled(true);
+            } else {
+                parts[man][at++]->SetEnabled(false);
+            }
+        }
+        EXPECT_EQ(shadows(), step.casters) << step.what;
+    }
+    // Every part of one man, then of the other, leaves: the first shadow goes with the first man's last part.
+    for (int man = 0; man < 2; ++man) {
+        while (next[man] < count) {
+            EXPECT_EQ(shadows(), 2u - static_cast<std::size_t>(man)) << man << " part " << next[man];
+            parts[man][next[man]++]->SetEnabled(false);
+        }
+    }
+    EXPECT_EQ(shadows(), 0u);
+    // A part joining brings its man's shadow back at once.
+    parts[1][0]->SetEnabled(true);
+    EXPECT_EQ(shadows(), 1u);
+}
+
 TEST_F(RenderWorldTest, DrawCallsStayTheSameWhateverTheNumberOfMen) {
     std::set<int> drawCalls;
     int placed = 0;
