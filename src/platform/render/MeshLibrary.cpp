@@ -5,7 +5,6 @@
 #include "platform/render/MeshShapes.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace tw {
@@ -53,7 +52,7 @@ int MeshLibrary::InternShape(ShapeKind shape, int segments, float height, const 
                              const Make& make) {
     const std::uint64_t key = static_cast<std::uint64_t>(shape) << 40 |
                               static_cast<std::uint64_t>(static_cast<std::uint8_t>(segments)) << 32 |
-                              std::bit_cast<std::uint32_t>(height);
+                              __builtin_bit_cast(std::uint32_t, height);
     if (const auto found = _shapeIds.find(key); found != _shapeIds.end()) {
         return found->second;
     }
