@@ -44,6 +44,11 @@ void LetStockFill(ShippedGame& game) {
     }
 }
 
+/// Crowds of 10, 30, 100 and 300 men, each time one frame.
+void OnCrowdsOfTenToThreeHundred(benchmark::internal::Benchmark* cases) {
+    cases->Arg(10)->Arg(30)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
 /// Levels 1, 12 and 14 (the first, and the two with the most enemy men), twenty loads of each.
 void OnLevelsOneTwelveAndFourteen(benchmark::internal::Benchmark* cases) {
     cases->Arg(0)->Arg(11)->Arg(13)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
@@ -89,22 +94,8 @@ void BM_RunningCrowdFrame(benchmark::State& state) {
 void BM_RunningCrowdFrame_Drawn(benchmark::State& state) {
     RunningCrowdFrame(state, true);
 }
-BENCHMARK(BM_RunningCrowdFrame)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(600);
-BENCHMARK(BM_RunningCrowdFrame_Drawn)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(600);
+BENCHMARK(BM_RunningCrowdFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(600);
+BENCHMARK(BM_RunningCrowdFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(600);
 
 struct FightWatch {
     bool started = false;
@@ -156,14 +147,7 @@ void BM_CrowdFightFrame(benchmark::State& state) {
     state.counters["fight_frames"] = frames;
     ReportMen(state, 2 * men);
 }
-BENCHMARK(BM_CrowdFightFrame)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(5);
+BENCHMARK(BM_CrowdFightFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(5);
 
 /// The one frame of the same fight in which most men die at once (the men injured in one frame all
 /// die together a moment later): the whole frame, their kill effects and sounds included.
@@ -290,22 +274,8 @@ void BM_GateFrame(benchmark::State& state) {
 void BM_GateFrame_Drawn(benchmark::State& state) {
     GateFrame(state, true);
 }
-BENCHMARK(BM_GateFrame)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(50);
-BENCHMARK(BM_GateFrame_Drawn)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(50);
+BENCHMARK(BM_GateFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
+BENCHMARK(BM_GateFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
 
 /// The frame in which the crowd runs into the switch zone of level 3: every man is replaced by a
 /// man of the other character.
@@ -341,22 +311,8 @@ void BM_CharacterSwitchFrame(benchmark::State& state) {
 void BM_CharacterSwitchFrame_Drawn(benchmark::State& state) {
     CharacterSwitchFrame(state, true);
 }
-BENCHMARK(BM_CharacterSwitchFrame)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20);
-BENCHMARK(BM_CharacterSwitchFrame_Drawn)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(20);
+BENCHMARK(BM_CharacterSwitchFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(20);
+BENCHMARK(BM_CharacterSwitchFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(20);
 
 /// The frame in which a whole enemy crowd of the size dies at once: each man's death, splash and
 /// sound, and the destruction of every man at its end.
@@ -389,22 +345,8 @@ void BM_BatchKillFrame(benchmark::State& state) {
 void BM_BatchKillFrame_Drawn(benchmark::State& state) {
     BatchKillFrame(state, true);
 }
-BENCHMARK(BM_BatchKillFrame)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(50);
-BENCHMARK(BM_BatchKillFrame_Drawn)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(50);
+BENCHMARK(BM_BatchKillFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
+BENCHMARK(BM_BatchKillFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
 
 }  // namespace
 }  // namespace tw::bench
