@@ -1,6 +1,8 @@
 #pragma once
 // A game world for benchmarks: the engine on the test game data with the game's types.
 
+#include "ProfileWindow.h"
+
 #include "app/GameTypes.h"
 #include "core/GameData.h"
 #include "core/GameEvents.h"
@@ -45,6 +47,7 @@ public:
 /// Times one call in seconds, for benchmarks that set up every iteration outside the timing.
 template <class Call>
 double TimeOnce(const Call& call) {
+    const ProfileWindow profiled;
     const auto start = std::chrono::steady_clock::now();
     call();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
