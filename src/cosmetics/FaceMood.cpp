@@ -11,29 +11,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
-#include <vector>
 
 namespace tw {
 namespace {
-
-/// The traps of the level played now, found once per level rather than once per man.
-struct TrapCache {
-    Ref<Level> level;
-    std::vector<Ref<DeathObstacle>> traps;
-
-    const std::vector<Ref<DeathObstacle>>& Of(Level& current) {
-        if (level.Get() != &current) {
-            level = Ref<Level>(&current);
-            traps.clear();
-            for (DeathObstacle* trap : current.GetSceneObject().GetBehavioursInChildren<DeathObstacle>()) {
-                traps.emplace_back(trap);
-            }
-        }
-        return traps;
-    }
-};
-
-TrapCache g_traps;
 
 /// A spread of phases from the object's identity, so that a crowd does not blink as one man. The
 /// game's random generator is left alone: runs must stay the same with or without faces.
@@ -101,7 +81,7 @@ bool FaceMood::IsNearTrap() const {
         return false;
     }
     const Vec3 here = GetSceneObject().Position();
-    for (const Ref<DeathObstacle>& trap : g_traps.Of(*level)) {
+    for (const Ref<DeathObstacle>& trap : level->DeathObstacles()) {
         if (trap &&
             Math::SqrMagnitude(trap->GetSceneObject().Position() - here) < TRAP_DISTANCE * TRAP_DISTANCE) {
             return true;

@@ -16,7 +16,7 @@ using test::TestWorld;
 constexpr float DT = 0.05f;
 
 /// A crowd inside a level object, its first man wearing a head with a face child, a picker and a mood;
-/// a trap of the level stands 30 metres ahead.
+/// a trap of the level, initialised with it, stands 30 metres ahead.
 class FaceMoodTest : public ::testing::Test {
 protected:
     FaceMoodTest() : data(world.LoadGameData()) {
@@ -26,6 +26,7 @@ protected:
         SceneObject& trap = world.ActiveScene().CreateObject("Trap", level);
         trap.SetPosition(Vec3(0.0f, 0.0f, 30.0f));
         trap.AddBehaviour<DeathObstacle>();
+        level->GetBehaviour<Level>()->Initialize(1, *data);
         crowd = &test::MakeCrowd(world, *data, Vec3(0.0f), 2);
         crowd->GetSceneObject().SetParent(level);
         SceneObject& head = world.ActiveScene().CreateObject("Head", &crowd->Men()[0]->GetSceneObject());
