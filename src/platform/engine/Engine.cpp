@@ -158,11 +158,12 @@ void Engine::RunFrame(float lastFrameSeconds) {
     ForEachScene([](Scene& scene) { scene.RunUpdate(); });
     _routines.ResumeAfterUpdate();
     ForEachScene([](Scene& scene) { scene.RunLateUpdate(); });
+    // The deferred destructions, before the frame is drawn: what was destroyed in it is not seen in
+    // it. The freeing waits for spare time.
+    ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
     for (auto& system : _systems) {
         system->EndFrame();
     }
-    // The deferred destructions, but not yet the freeing: that waits for spare time.
-    ForEachScene([](Scene& scene) { scene.FlushDestroyed(); });
     UseSpareTime(frameStart);
     if (!_pendingScene.empty()) {
         const std::string name = std::exchange(_pendingScene, {});
