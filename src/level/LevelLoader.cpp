@@ -72,8 +72,7 @@ void LevelLoader::StockLikelyLevels() {
     const int next = _curLvlInd == LAST_SELECTION ? 0 : std::min(_curLvlInd + 1, LevelCount() - 1);
     for (const int index : {_curLvlInd, next}) {
         if (const SceneObject* level = TemplateFor(index).Root()) {
-            for (const LevelStock::Need& need :
-                 LevelStock::NeedsOf(*level, _gameData->EnemyCharacterPrefabs())) {
+            for (const LevelStock::Need& need : NeedsOf(*level)) {
                 auto it = std::find_if(wanted.begin(), wanted.end(),
                                        [&need](const LevelStock::Need& w) { return w.root == need.root; });
                 if (it == wanted.end()) {
@@ -85,6 +84,19 @@ void LevelLoader::StockLikelyLevels() {
         }
     }
     KeepInStock(wanted);
+}
+
+const std::vector<LevelStock::Need>& LevelLoader::NeedsOf(const SceneObject& level) {
+    for (const KnownNeeds& known : _knownNeeds) {
+        if (known.level.Get() == &level) {
+            return known.needs;
+        }
+    }
+    std::erase_if(_knownNeeds, [](const KnownNeeds& known) { return !known.level; });
+    return _knownNeeds
+        .emplace_back(KnownNeeds{Ref<SceneObject>(const_cast<SceneObject*>(&level)),
+                                 LevelStock::NeedsOf(level, _gameData->EnemyCharacterPrefabs())})
+        .needs;
 }
 
 void LevelLoader::KeepInStock(const std::vector<LevelStock::Need>& wanted) {

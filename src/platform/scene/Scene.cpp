@@ -106,7 +106,6 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
         parent->LeaveQuietBurial();
     }
     SceneObject& adopted = *object;
-    adopted.SetSceneRecursive(this);
     adopted._parent = parent;
     if (parent != nullptr) {
         parent->_children.push_back(std::move(object));
@@ -115,16 +114,18 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
     }
     adopted._worldDirty = false;
     adopted.MarkWorldDirty();
-    // Work out the activity of the new hierarchy without running callbacks, then wake it.
+    // Work out the scene and activity of the new hierarchy in one walk without running callbacks,
+    // then wake it.
     struct Flags {
-        static void Apply(SceneObject& o, bool parentActive) {
+        static void Apply(SceneObject& o, Scene* scene, bool parentActive) {
+            o._scene = scene;
             o.SetActiveInHierarchy(parentActive && o._activeSelf);
             for (auto& child : o._children) {
-                Apply(*child, o._activeInHierarchy);
+                Apply(*child, scene, o._activeInHierarchy);
             }
         }
     };
-    Flags::Apply(adopted, parent == nullptr || parent->ActiveInHierarchy());
+    Flags::Apply(adopted, this, parent == nullptr || parent->ActiveInHierarchy());
     NoteReadinessChange();
     if (_isLive) {
         WakeHierarchy(adopted);
