@@ -31,8 +31,16 @@ inline Float4 Splat(float value) {
 inline Float4 Lanes(float a, float b, float c, float d) {
     return {_mm_setr_ps(a, b, c, d)};
 }
+inline Float4 Load(const float in[4]) {
+    return {_mm_loadu_ps(in)};
+}
 inline void Store(Float4 value, float out[4]) {
     _mm_storeu_ps(out, value.v);
+}
+/// Lane `LANE` of `value` in every lane.
+template <int LANE>
+inline Float4 Broadcast(Float4 value) {
+    return {_mm_shuffle_ps(value.v, value.v, _MM_SHUFFLE(LANE, LANE, LANE, LANE))};
 }
 
 inline Float4 operator+(Float4 a, Float4 b) {
@@ -116,8 +124,17 @@ inline Float4 Splat(float value) {
 inline Float4 Lanes(float a, float b, float c, float d) {
     return {{a, b, c, d}};
 }
+inline Float4 Load(const float in[4]) {
+    Float4 value;
+    std::memcpy(value.v, in, sizeof value.v);
+    return value;
+}
 inline void Store(Float4 value, float out[4]) {
     std::memcpy(out, value.v, sizeof value.v);
+}
+template <int LANE>
+inline Float4 Broadcast(Float4 value) {
+    return Splat(value.v[LANE]);
 }
 
 inline Float4 operator+(Float4 a, Float4 b) {

@@ -1,11 +1,11 @@
 #include "platform/scene/SceneObject.h"
 
 #include "platform/log/Log.h"
+#include "platform/math/Mat4Columns.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
 #include <deque>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace tw {
 
@@ -287,18 +287,16 @@ void SceneObject::UpdateWorld() const {
         _checkedAt = g_poseChanges;
         return;
     }
-    Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
-    local = glm::scale(local, _localScale);
+    const Math::Mat4Columns local = Math::LocalColumns(_localPosition, _localRotation, _localScale);
     if (_parent != nullptr) {
-        _localToWorld = _parent->_localToWorld * local;
-        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        Math::StoreColumns(Math::Multiply(Math::LoadColumns(_parent->_localToWorld), local), _localToWorld);
         _parentStamp = _parent->_worldStamp;
     } else {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
+        Math::StoreColumns(local, _localToWorld);
         _parentStamp = 0;
     }
     _worldStamp = ++g_worldStamps;
+    _worldRotationValid = false;
     _inverseValid = false;
     _worldDirty = false;
     _checkedAt = g_poseChanges;
@@ -325,6 +323,16 @@ void SceneObject::SetLocalPose(const Vec3& position, const Quat& rotation) {
     MarkWorldDirty();
 }
 
+const Quat& SceneObject::WorldRotation() const {
+    UpdateWorld();
+    if (!_worldRotationValid) {
+        _worldRotation =
+            _parent != nullptr ? glm::normalize(_parent->WorldRotation() * _localRotation) : _localRotation;
+        _worldRotationValid = true;
+    }
+    return _worldRotation;
+}
+
 std::uint64_t SceneObject::WorldStamp() const {
     UpdateWorld();
     return _worldStamp;
@@ -349,8 +357,7 @@ Quat SceneObject::Rotation() const {
     if (_parent == nullptr) {
         return _localRotation;
     }
-    _parent->UpdateWorld();
-    return glm::normalize(_parent->_worldRotation * _localRotation);
+    return glm::normalize(_parent->WorldRotation() * _localRotation);
 }
 
 const Mat4& SceneObject::WorldToLocal() const {
@@ -375,8 +382,7 @@ void SceneObject::SetRotation(const Quat& rotation) {
         SetLocalRotation(rotation);
         return;
     }
-    _parent->UpdateWorld();
-    SetLocalRotation(glm::normalize(glm::conjugate(_parent->_worldRotation) * rotation));
+    SetLocalRotation(glm::normalize(glm::conjugate(_parent->WorldRotation()) * rotation));
 }
 
 void SceneObject::SetPose(const Vec3& position, const Quat& rotation) {
@@ -384,9 +390,9 @@ void SceneObject::SetPose(const Vec3& position, const Quat& rotation) {
         SetLocalPose(position, rotation);
         return;
     }
-    _parent->UpdateWorld();
+    const Quat parentRotation = _parent->WorldRotation();
     SetLocalPose(Vec3(_parent->WorldToLocal() * Vec4(position, 1.0f)),
-                 glm::normalize(glm::conjugate(_parent->_worldRotation) * rotation));
+                 glm::normalize(glm::conjugate(parentRotation) * rotation));
 }
 
 Vec3 SceneObject::Forward() const { return Rotation() * Vec3(0.0f, 0.0f, 1.0f); }

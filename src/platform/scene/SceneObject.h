@@ -120,6 +120,9 @@ private:
     bool VisitBehaviours(bool includeInactive, const Visit& visit) const;
     void MarkWorldDirty();
     void UpdateWorld() const;
+    /// The world rotation, worked out when first asked for after a rebuild of the cache: the drawn
+    /// parts of a man need only their matrices, and their children's rotations go from it.
+    const Quat& WorldRotation() const;
     void PropagateActivation(bool parentActive);
     /// Sets the activity flags of this subtree; true when this object's changed, which is listed.
     bool ApplyActivation(bool parentActive, std::vector<SceneObject*>& changed);
@@ -169,6 +172,7 @@ private:
     mutable std::uint64_t _checkedAt = 0;    // the count of pose changes when the cache was last known good
     mutable Mat4 _localToWorld{1.0f};
     mutable Quat _worldRotation = Math::Identity();
+    mutable bool _worldRotationValid = false;
     mutable Mat4 _worldToLocal{1.0f};
     mutable bool _inverseValid = false;
 };
