@@ -53,7 +53,14 @@ bool DeformableMeshRenderer::CheckIndex(int index, const char* operation) const 
 void MeshRenderer::SetMesh(std::string mesh) {
     if (mesh != _mesh) {
         _mesh = std::move(mesh);
-        ++_meshEdits;
+        ++_shapeEdits;
+    }
+}
+
+void MeshRenderer::SetSize(const Vec3& size) {
+    if (size != _size) {
+        _size = size;
+        ++_shapeEdits;
     }
 }
 

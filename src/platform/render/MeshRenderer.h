@@ -25,7 +25,7 @@ public:
     const Rgba& Color() const { return _color; }
     void SetColor(const Rgba& color) { _color = color; }
     const Vec3& Size() const { return _size; }
-    void SetSize(const Vec3& size) { _size = size; }
+    void SetSize(const Vec3& size);
     int Segments() const { return _segments; }
 
 protected:
@@ -39,9 +39,9 @@ private:
 
     // First, beside the behaviour's own flags: switching a man off reads only that of each part.
     RenderSlot _renderSlot;
-    // Counts the changes of the shape's name, so the render world notices one without reading the name
-    // every frame.
-    std::uint32_t _meshEdits = 0;
+    // Counts the changes of the shape's name and size (the sides come from the file alone), so that
+    // the render world notices one without reading them every frame.
+    std::uint32_t _shapeEdits = 0;
     std::string _mesh = "box";
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec3 _size{1.0f, 1.0f, 1.0f};

@@ -21,6 +21,7 @@ namespace {
 constexpr float SHADOW_DIAMETER = 0.62f;  // metres under an unscaled man
 constexpr float SHADOW_LIFT = 0.02f;      // above the road, so the decal never fights it for depth
 constexpr float TRANSLUCENT_BELOW = 0.999f;
+constexpr std::size_t MESH_ROOM = 16384;  // parts: a fight of 300 v 300 men of up to 23, and the road
 
 // Sky and fog: a light cyan horizon that the far road melts into, a deeper blue overhead.
 const Vec3 SKY_HORIZON(0.72f, 0.90f, 0.98f);
@@ -44,7 +45,10 @@ std::uint32_t PackWeights(const DeformableMeshRenderer& renderer) {
 }  // namespace
 
 RenderWorld::RenderWorld(std::unique_ptr<RenderBackend> backend, std::unique_ptr<UiPainter> painter)
-    : _backend(std::move(backend)), _painter(std::move(painter)) {}
+    : _backend(std::move(backend)), _painter(std::move(painter)) {
+    // A level load or a gate registers thousands of parts in one frame, which must not copy the list.
+    _meshRenderers.reserve(MESH_ROOM);
+}
 
 RenderWorld::~RenderWorld() {
     // Whatever is still registered must not call back into a world that is gone.
@@ -302,8 +306,7 @@ void RenderWorld::TakeLight() {
 void RenderWorld::CollectMeshes() {
     for (MeshEntry& entry : _meshRenderers) {
         const MeshRenderer& renderer = *entry.renderer;
-        if (entry.mesh == MeshLibrary::NONE || entry.meshEdits != renderer._meshEdits ||
-            entry.size != renderer.Size() || entry.segments != renderer.Segments()) {
+        if (entry.mesh == MeshLibrary::NONE || entry.shapeEdits != renderer._shapeEdits) {
             FindMesh(entry);
         }
         const Rgba& color = renderer.Color();
@@ -318,16 +321,15 @@ void RenderWorld::CollectMeshes() {
 
 void RenderWorld::FindMesh(MeshEntry& entry) {
     const MeshRenderer& renderer = *entry.renderer;
-    entry.meshEdits = renderer._meshEdits;
-    entry.size = renderer.Size();
-    entry.segments = renderer.Segments();
+    entry.shapeEdits = renderer._shapeEdits;
     const Mat4& world = renderer.GetSceneObject().LocalToWorld();
     const float worldScale =
         std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    entry.mesh = _meshes.ForShape(renderer.Mesh(), entry.segments, entry.size, entry.scale, worldScale);
+    entry.mesh =
+        _meshes.ForShape(renderer.Mesh(), renderer.Segments(), renderer.Size(), entry.scale, worldScale);
     if (entry.mesh == MeshLibrary::NONE) {
         Log::Warning("MeshRenderer: no mesh is called \"" + renderer.Mesh() + "\"", &renderer);
-        entry.mesh = _meshes.ForShape("box", 4, entry.size, entry.scale);
+        entry.mesh = _meshes.ForShape("box", 4, renderer.Size(), entry.scale);
     }
 }
 

@@ -71,9 +71,7 @@ private:
     struct MeshEntry {
         MeshRenderer* renderer = nullptr;
         int caster = -1;  // the index in _casters of the animated object it counts towards, if any
-        std::uint32_t meshEdits = 0;  // the renderer's _meshEdits when `mesh` was found
-        int segments = 0;
-        Vec3 size{0.0f};
+        std::uint32_t shapeEdits = 0;  // the renderer's _shapeEdits when `mesh` was found
         int mesh = MeshLibrary::NONE;
         Vec3 scale{1.0f};
     };

@@ -178,8 +178,8 @@ TEST_F(RenderWorldTest, AShadowOutlivesItsAnimatorUntilThePartsLeave) {
     EXPECT_TRUE(ShadowsAlongX().empty());
 }
 
-// A part's mesh is found again when its shape's name, size or sides change, and only then: the
-// object's own scale, which picks the sides of a small part, is read when the mesh is found.
+// A part's mesh is found again when its shape's name or size changes, and only then: the object's
+// own scale, which picks the sides of a small part, is read when the mesh is found.
 TEST_F(RenderWorldTest, APartsMeshFollowsItsShapesEditsOnly) {
     SceneObject& post = world.engine.ActiveScene().CreateObject("Post");
     MeshRenderer* renderer = post.AddBehaviour<MeshRenderer>();
