@@ -4,6 +4,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/assets/AssetRef.h"
 #include "platform/math/Math.h"
+#include "platform/render/RenderSlot.h"
 #include "platform/scene/Behaviour.h"
 
 #include <cstddef>
@@ -129,6 +130,7 @@ protected:
 
 private:
     friend void RegisterAnimationTypes(TypeRegistry& registry);
+    friend class RenderWorld;
 
     static constexpr std::size_t MAX_CACHED_CLIPS = 8;
 
@@ -233,6 +235,8 @@ private:
 
     Vec3 _lookAtPosition{0.0f};
     LookWeights _lookWeights;
+    // The render world's record of this object's shadow, which counts the parts drawn below it.
+    RenderSlot _shadowSlot;
 };
 
 }  // namespace tw

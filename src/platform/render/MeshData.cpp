@@ -1,7 +1,6 @@
 #include "platform/render/MeshData.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tw {
 
@@ -14,11 +13,22 @@ void MeshData::Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     indices.insert(indices.end(), {a, b, c});
 }
 
+namespace {
+
+// A channel clamped into [0, 1] (NaN as 0), times 255 and rounded half away from zero, as lround
+// does, without its call: every frame packs a colour per drawn part. The remainder below the whole
+// part of a float in [0, 255] is exact, so it decides the rounding exactly.
+std::uint32_t ChannelByte(float v) {
+    const float scaled = (v > 0.0f ? std::min(v, 1.0f) : 0.0f) * 255.0f;
+    const auto whole = static_cast<std::uint32_t>(scaled);
+    return whole + (scaled - static_cast<float>(whole) >= 0.5f ? 1u : 0u);
+}
+
+}  // namespace
+
 std::uint32_t PackRgba(const Rgba& color) {
-    const auto byte = [](float v) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
-    return byte(color.r) | (byte(color.g) << 8) | (byte(color.b) << 16) | (byte(color.a) << 24);
+    return ChannelByte(color.r) | (ChannelByte(color.g) << 8) | (ChannelByte(color.b) << 16) |
+           (ChannelByte(color.a) << 24);
 }
 
 }  // namespace tw

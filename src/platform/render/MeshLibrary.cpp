@@ -65,7 +65,8 @@ int MeshLibrary::ForShape(std::string_view shape, int segments, const Vec3& size
                           float worldScale) {
     const int n = SegmentsFor(segments, size * worldScale);
     scale = size;
-    const std::string s(shape);
+    // Compared as a view, so each test is a few inlined loads and not a library call per name.
+    const std::string_view s = shape;
     if (s == "box" || s == "panel") {
         return InternShape(
             ShapeKind::Box, 0, 1.0f, [] { return std::string("box"); }, [] { return MeshShapes::Box(); });

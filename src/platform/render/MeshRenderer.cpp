@@ -3,8 +3,9 @@
 #include "platform/log/Log.h"
 #include "platform/render/MeshLibrary.h"
 
-#include <algorithm>
 #include "platform/render/RenderWorld.h"
+
+#include <algorithm>
 
 namespace tw {
 
@@ -16,6 +17,7 @@ void DeformableMeshRenderer::Awake() {
 
 void DeformableMeshRenderer::SetSharedMesh(std::string meshName) {
     _sharedMesh = std::move(meshName);
+    ++_sharedMeshEdits;
     _blendShapeCount = std::max(_blendShapeCount, MeshLibrary::BlendShapeCountOf(_sharedMesh));
 }
 
@@ -46,6 +48,20 @@ bool DeformableMeshRenderer::CheckIndex(int index, const char* operation) const 
                      _sharedMesh + "\" has " + std::to_string(_blendShapeCount),
                  this);
     return false;
+}
+
+void MeshRenderer::SetMesh(std::string mesh) {
+    if (mesh != _mesh) {
+        _mesh = std::move(mesh);
+        ++_shapeEdits;
+    }
+}
+
+void MeshRenderer::SetSize(const Vec3& size) {
+    if (size != _size) {
+        _size = size;
+        ++_shapeEdits;
+    }
 }
 
 void MeshRenderer::OnEnable() {

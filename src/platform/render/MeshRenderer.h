@@ -5,6 +5,7 @@
 #include "platform/render/RenderSlot.h"
 #include "platform/scene/Behaviour.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ class TypeRegistry;
 class MeshRenderer : public Behaviour {
 public:
     const std::string& Mesh() const { return _mesh; }
-    void SetMesh(std::string mesh) { _mesh = std::move(mesh); }
+    void SetMesh(std::string mesh);
     const Rgba& Color() const { return _color; }
     void SetColor(const Rgba& color) { _color = color; }
     const Vec3& Size() const { return _size; }
-    void SetSize(const Vec3& size) { _size = size; }
+    void SetSize(const Vec3& size);
     int Segments() const { return _segments; }
 
 protected:
@@ -38,6 +39,9 @@ private:
 
     // First, beside the behaviour's own flags: switching a man off reads only that of each part.
     RenderSlot _renderSlot;
+    // Counts the changes of the shape's name and size (the sides come from the file alone), so that
+    // the render world notices one without reading them every frame.
+    std::uint32_t _shapeEdits = 0;
     std::string _mesh = "box";
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec3 _size{1.0f, 1.0f, 1.0f};
@@ -74,7 +78,8 @@ private:
 
     bool CheckIndex(int index, const char* operation) const;
 
-    RenderSlot _renderSlot;  // first, as in MeshRenderer
+    RenderSlot _renderSlot;              // first, as in MeshRenderer
+    std::uint32_t _sharedMeshEdits = 0;  // counts SetSharedMesh calls, for the render world
     std::string _sharedMesh;
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     int _blendShapeCount = 0;

@@ -21,6 +21,7 @@ namespace {
 constexpr float SHADOW_DIAMETER = 0.62f;  // metres under an unscaled man
 constexpr float SHADOW_LIFT = 0.02f;      // above the road, so the decal never fights it for depth
 constexpr float TRANSLUCENT_BELOW = 0.999f;
+constexpr std::size_t MESH_ROOM = 16384;  // parts: a fight of 300 v 300 men of up to 23, and the road
 
 // Sky and fog: a light cyan horizon that the far road melts into, a deeper blue overhead.
 const Vec3 SKY_HORIZON(0.72f, 0.90f, 0.98f);
@@ -44,7 +45,10 @@ std::uint32_t PackWeights(const DeformableMeshRenderer& renderer) {
 }  // namespace
 
 RenderWorld::RenderWorld(std::unique_ptr<RenderBackend> backend, std::unique_ptr<UiPainter> painter)
-    : _backend(std::move(backend)), _painter(std::move(painter)) {}
+    : _backend(std::move(backend)), _painter(std::move(painter)) {
+    // A level load or a gate registers thousands of parts in one frame, which must not copy the list.
+    _meshRenderers.reserve(MESH_ROOM);
+}
 
 RenderWorld::~RenderWorld() {
     // Whatever is still registered must not call back into a world that is gone.
@@ -123,7 +127,9 @@ void RenderWorld::Remove(MeshRenderer& item) {
     SwapRemove(_meshRenderers, item, [](MeshEntry& e) -> MeshRenderer& { return *e.renderer; });
 }
 
-TW_REGISTER(DeformableMeshRenderer, _deformables, (DeformEntry{&item, {}, MeshLibrary::NONE}),
+// A new entry reads the name in its first frame: its count of edits is not the renderer's.
+TW_REGISTER(DeformableMeshRenderer, _deformables,
+            (DeformEntry{&item, item._sharedMeshEdits - 1, {}, MeshLibrary::NONE}),
             [](DeformEntry& e) -> DeformableMeshRenderer& { return *e.renderer; })
 TW_REGISTER(SpriteRenderer, _sprites, (SpriteEntry{&item, Vec2(0.0f), -1, MeshLibrary::NONE, Vec3(1.0f)}),
             [](SpriteEntry& e) -> SpriteRenderer& { return *e.sprite; })
@@ -136,21 +142,41 @@ TW_REGISTER(Light, _lights, &item, [](Light* e) -> Light& { return *e; })
 
 // A man, a boss or a trap is an animated object: its meshes share the blob shadow under it.
 void RenderWorld::AddCaster(MeshEntry& entry) {
-    const Animator* animator = entry.renderer->GetSceneObject().GetBehaviourInParent<Animator>();
+    Animator* animator = entry.renderer->GetSceneObject().GetBehaviourInParent<Animator>();
     if (animator == nullptr) {
         return;
     }
-    entry.caster = &animator->GetSceneObject();
-    ++_shadowCasters[entry.caster];
+    entry.caster = CasterOf(*animator);
+    ++_casters[static_cast<std::size_t>(entry.caster)].parts;
 }
 
-void RenderWorld::RemoveCaster(SceneObject* object) {
-    if (object == nullptr) {
+// The animator's record, kept in its slot while any of its parts is drawn; a record freed since (and
+// perhaps taken by another object) no longer names it, and a new one is made.
+int RenderWorld::CasterOf(Animator& animator) {
+    RenderSlot& slot = animator._shadowSlot;
+    const auto held = static_cast<std::size_t>(slot.index);
+    if (slot.world == this && held < _casters.size() && _casters[held].animator == &animator &&
+        _casters[held].parts > 0) {
+        return slot.index;
+    }
+    slot.world = this;
+    if (_freeCasters.empty()) {
+        slot.index = static_cast<int>(_casters.size());
+        _casters.emplace_back();
+    } else {
+        slot.index = _freeCasters.back();
+        _freeCasters.pop_back();
+    }
+    _casters[static_cast<std::size_t>(slot.index)] = Caster{&animator, &animator.GetSceneObject(), 0};
+    return slot.index;
+}
+
+void RenderWorld::RemoveCaster(int caster) {
+    if (caster < 0) {
         return;
     }
-    const auto found = _shadowCasters.find(object);
-    if (found != _shadowCasters.end() && --found->second <= 0) {
-        _shadowCasters.erase(found);
+    if (--_casters[static_cast<std::size_t>(caster)].parts == 0) {
+        _freeCasters.push_back(caster);
     }
 }
 
@@ -280,50 +306,60 @@ void RenderWorld::TakeLight() {
 void RenderWorld::CollectMeshes() {
     for (MeshEntry& entry : _meshRenderers) {
         const MeshRenderer& renderer = *entry.renderer;
-        if (entry.mesh == MeshLibrary::NONE || entry.shape != renderer.Mesh() ||
-            entry.size != renderer.Size() || entry.segments != renderer.Segments()) {
-            entry.shape = renderer.Mesh();
-            entry.size = renderer.Size();
-            entry.segments = renderer.Segments();
-            const Mat4& world = renderer.GetSceneObject().LocalToWorld();
-            const float worldScale = std::max(
-                {glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-            entry.mesh = _meshes.ForShape(entry.shape, entry.segments, entry.size, entry.scale, worldScale);
-            if (entry.mesh == MeshLibrary::NONE) {
-                Log::Warning("MeshRenderer: no mesh is called \"" + entry.shape + "\"", &renderer);
-                entry.mesh = _meshes.ForShape("box", 4, entry.size, entry.scale);
-            }
+        if (entry.mesh == MeshLibrary::NONE || entry.shapeEdits != renderer._shapeEdits) {
+            FindMesh(entry);
         }
         const Rgba& color = renderer.Color();
         if (color.a <= 0.0f) {
             continue;
         }
         const RenderPass pass = color.a < TRANSLUCENT_BELOW ? RenderPass::Transparent : RenderPass::Opaque;
-        Push(Bin(entry.mesh, pass), glm::scale(renderer.GetSceneObject().LocalToWorld(), entry.scale),
-             PackRgba(color));
+        PushScaled(Bin(entry.mesh, pass), renderer.GetSceneObject().LocalToWorld(), entry.scale,
+                   PackRgba(color));
+    }
+}
+
+void RenderWorld::FindMesh(MeshEntry& entry) {
+    const MeshRenderer& renderer = *entry.renderer;
+    entry.shapeEdits = renderer._shapeEdits;
+    const Mat4& world = renderer.GetSceneObject().LocalToWorld();
+    const float worldScale =
+        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    entry.mesh =
+        _meshes.ForShape(renderer.Mesh(), renderer.Segments(), renderer.Size(), entry.scale, worldScale);
+    if (entry.mesh == MeshLibrary::NONE) {
+        Log::Warning("MeshRenderer: no mesh is called \"" + renderer.Mesh() + "\"", &renderer);
+        entry.mesh = _meshes.ForShape("box", 4, renderer.Size(), entry.scale);
     }
 }
 
 void RenderWorld::CollectDeformables() {
     for (DeformEntry& entry : _deformables) {
         const DeformableMeshRenderer& renderer = *entry.renderer;
-        if (entry.name != renderer.SharedMeshName() || entry.mesh == MeshLibrary::NONE) {
-            if (entry.name != renderer.SharedMeshName()) {
-                entry.name = renderer.SharedMeshName();
-                entry.mesh = _meshes.ForSharedMesh(entry.name);
-                if (entry.mesh == MeshLibrary::NONE) {
-                    Log::Warning("DeformableMeshRenderer: no shared mesh is called \"" + entry.name + "\"",
-                                 &renderer);
-                }
-            }
-            if (entry.mesh == MeshLibrary::NONE) {
-                continue;
-            }
+        if (entry.sharedMeshEdits != renderer._sharedMeshEdits) {
+            FindSharedMesh(entry);
+        }
+        if (entry.mesh == MeshLibrary::NONE) {
+            continue;
         }
         const Rgba& color = renderer.Color();
         const RenderPass pass = color.a < TRANSLUCENT_BELOW ? RenderPass::Transparent : RenderPass::Opaque;
         Push(Bin(entry.mesh, pass), renderer.GetSceneObject().LocalToWorld(), PackRgba(color),
              PackWeights(renderer));
+    }
+}
+
+// Looks the mesh up again when the name has changed since it was last read.
+void RenderWorld::FindSharedMesh(DeformEntry& entry) {
+    const DeformableMeshRenderer& renderer = *entry.renderer;
+    entry.sharedMeshEdits = renderer._sharedMeshEdits;
+    if (entry.name != renderer.SharedMeshName()) {
+        entry.name = renderer.SharedMeshName();
+        entry.mesh = _meshes.ForSharedMesh(entry.name);
+        if (entry.mesh == MeshLibrary::NONE) {
+            Log::Warning("DeformableMeshRenderer: no shared mesh is called \"" + entry.name + "\"",
+                         &renderer);
+        }
     }
 }
 
@@ -341,21 +377,21 @@ void RenderWorld::CollectSprites() {
             continue;
         }
         const RenderPass pass = color.a < TRANSLUCENT_BELOW ? RenderPass::Transparent : RenderPass::Opaque;
-        Push(Bin(entry.mesh, pass), glm::scale(sprite.GetSceneObject().LocalToWorld(), entry.scale),
-             PackRgba(color));
+        PushScaled(Bin(entry.mesh, pass), sprite.GetSceneObject().LocalToWorld(), entry.scale,
+                   PackRgba(color));
     }
 }
 
 void RenderWorld::CollectShadows() {
-    if (_shadowCasters.empty()) {
+    if (ShadowCasterCount() == 0) {
         return;
     }
     DrawBin& bin = Bin(_meshes.ShadowDisc(), RenderPass::Shadow);
-    for (const auto& [object, count] : _shadowCasters) {
-        if (!object->ActiveInHierarchy()) {
+    for (const Caster& caster : _casters) {
+        if (caster.parts == 0 || !caster.object->ActiveInHierarchy()) {
             continue;
         }
-        const Mat4& world = object->LocalToWorld();
+        const Mat4& world = caster.object->LocalToWorld();
         const float size = SHADOW_DIAMETER * glm::length(Vec3(world[0]));
         const Vec3 at = Vec3(world[3]) + Vec3(0.0f, SHADOW_LIFT, 0.0f);
         Mat4 m(0.0f);

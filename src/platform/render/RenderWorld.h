@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tw {
 
+class Animator;
 class Camera;
 class DeformableMeshRenderer;
 class Light;
@@ -65,22 +65,27 @@ public:
     const MeshLibrary& Meshes() const { return _meshes; }
     RenderBackend& Backend() { return *_backend; }
     std::size_t RegisteredMeshCount() const { return _meshRenderers.size(); }
-    std::size_t ShadowCasterCount() const { return _shadowCasters.size(); }
+    std::size_t ShadowCasterCount() const { return _casters.size() - _freeCasters.size(); }
 
 private:
     struct MeshEntry {
         MeshRenderer* renderer = nullptr;
-        SceneObject* caster = nullptr;  // the animated object it counts towards, if any
-        std::string shape;
-        int segments = 0;
-        Vec3 size{0.0f};
+        int caster = -1;  // the index in _casters of the animated object it counts towards, if any
+        std::uint32_t shapeEdits = 0;  // the renderer's _shapeEdits when `mesh` was found
         int mesh = MeshLibrary::NONE;
         Vec3 scale{1.0f};
     };
     struct DeformEntry {
         DeformableMeshRenderer* renderer = nullptr;
+        std::uint32_t sharedMeshEdits = 0;  // the renderer's _sharedMeshEdits when `name` was last read
         std::string name;
         int mesh = MeshLibrary::NONE;
+    };
+    /// An animated object with parts drawn: it casts one shadow. A record whose `parts` is 0 is free.
+    struct Caster {
+        const Animator* animator = nullptr;  // only compared: the behaviour may go before its parts
+        const SceneObject* object = nullptr;
+        int parts = 0;
     };
     struct SpriteEntry {
         SpriteRenderer* sprite = nullptr;
@@ -100,14 +105,17 @@ private:
     void TakeView();
     void TakeLight();
     void CollectMeshes();
+    void FindMesh(MeshEntry& entry);
     void CollectDeformables();
+    void FindSharedMesh(DeformEntry& entry);
     void CollectSprites();
     void CollectShadows();
     void CollectParticles();
     void CollectTexts();
     void OrderBins();
     void AddCaster(MeshEntry& entry);
-    void RemoveCaster(SceneObject* object);
+    int CasterOf(Animator& animator);
+    void RemoveCaster(int caster);
 
     std::unique_ptr<RenderBackend> _backend;
     std::unique_ptr<UiPainter> _painter;
@@ -126,7 +134,8 @@ private:
     std::vector<ParticleEffect*> _effects;
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
-    std::unordered_map<SceneObject*, int> _shadowCasters;  // object → registered renderers below it
+    std::vector<Caster> _casters;
+    std::vector<int> _freeCasters;  // indices of the records in _casters that no object holds
 
     std::uint64_t _frameCount = 0;
     int _lastDrawCalls = 0;

@@ -1,5 +1,7 @@
+#include "platform/animation/Animator.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderWorld.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tw {
@@ -32,6 +35,34 @@ protected:
     }
     static std::size_t FaceCount(const SceneObject& object) {
         return object.GetBehavioursInChildren<DeformableMeshRenderer>().size();
+    }
+
+    // Where the shadows of a freshly built frame lie along x, in order.
+    std::vector<float> ShadowsAlongX() {
+        std::vector<float> xs;
+        for (const DrawBin* bin : renderWorld->BuildFrame().bins) {
+            for (const InstanceData& shadow : bin->instances) {
+                if (bin->pass == RenderPass::Shadow) {
+                    xs.push_back(shadow.rows[3]);
+                }
+            }
+        }
+        std::sort(xs.begin(), xs.end());
+        return xs;
+    }
+    static void SetPartsEnabled(SceneObject& man, bool enabled) {
+        for (MeshRenderer* part : man.GetBehavioursInChildren<MeshRenderer>(true)) {
+            part->SetEnabled(enabled);
+        }
+    }
+    // The name of the mesh that the only opaque bin of a freshly built frame draws, or "" for none.
+    std::string DrawnMesh() {
+        std::string name;
+        for (const DrawBin* bin : renderWorld->BuildFrame().bins) {
+            EXPECT_TRUE(name.empty()) << "a second bin: " << renderWorld->Meshes().Get(bin->mesh).name;
+            name = renderWorld->Meshes().Get(bin->mesh).name;
+        }
+        return name;
     }
 
     test::TestWorld world;
@@ -71,8 +102,9 @@ TEST_F(RenderWorldTest, ComponentsJoinWhenEnabledAndLeaveWhenDisabledOrDestroyed
 // Each man casts one shadow while any of his parts is drawn, whatever the order his and another man's
 // parts leave and join in.
 TEST_F(RenderWorldTest, AManCastsOneShadowWhileAnyOfHisPartsIsDrawn) {
-    std::vector<MeshRenderer*> parts[2] = {AddMan(Vec3(0.0f)).GetBehavioursInChildren<MeshRenderer>(),
-                                           AddMan(Vec3(2.0f, 0.0f, 0.0f)).GetBehavioursInChildren<MeshRenderer>()};
+    std::vector<MeshRenderer*> parts[2] = {
+        AddMan(Vec3(0.0f)).GetBehavioursInChildren<MeshRenderer>(),
+        AddMan(Vec3(2.0f, 0.0f, 0.0f)).GetBehavioursInChildren<MeshRenderer>()};
     const std::size_t count = parts[0].size();
     ASSERT_EQ(parts[1].size(), count);
     const auto shadows = [&] {
@@ -117,6 +149,86 @@ TEST_F(RenderWorldTest, AManCastsOneShadowWhileAnyOfHisPartsIsDrawn) {
     // A part joining brings its man's shadow back at once.
     parts[1][0]->SetEnabled(true);
     EXPECT_EQ(shadows(), 1u);
+}
+
+// A man whose parts have all left gives up his shadow; the next man to join may take its place, and
+// the first man's shadow comes back under him, not under the newcomer.
+TEST_F(RenderWorldTest, AShadowGivenUpAndTakenAgainStaysUnderItsOwnMan) {
+    SceneObject& first = AddMan(Vec3(0.0f));
+    AddMan(Vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(ShadowsAlongX(), (std::vector<float>{0.0f, 2.0f}));
+    SetPartsEnabled(first, false);
+    EXPECT_EQ(ShadowsAlongX(), (std::vector<float>{2.0f}));
+    AddMan(Vec3(4.0f, 0.0f, 0.0f));
+    first.GetBehaviourInChildren<MeshRenderer>(true)->SetEnabled(true);
+    EXPECT_EQ(ShadowsAlongX(), (std::vector<float>{0.0f, 2.0f, 4.0f}));
+    EXPECT_EQ(renderWorld->ShadowCasterCount(), 3u);
+}
+
+// An animator removed on its own leaves the shadow to its object until the parts go; parts that
+// join afterwards have no animated object above them and cast none.
+TEST_F(RenderWorldTest, AShadowOutlivesItsAnimatorUntilThePartsLeave) {
+    SceneObject& man = AddMan(Vec3(1.0f, 0.0f, 0.0f));
+    world.engine.ActiveScene().Destroy(*man.GetBehaviourInChildren<Animator>());
+    world.engine.FlushDestroyed();
+    EXPECT_EQ(ShadowsAlongX(), (std::vector<float>{1.0f}));
+    SetPartsEnabled(man, false);
+    EXPECT_EQ(renderWorld->ShadowCasterCount(), 0u);
+    SetPartsEnabled(man, true);
+    EXPECT_TRUE(ShadowsAlongX().empty());
+}
+
+// A part's mesh is found again when its shape's name or size changes, and only then: the object's
+// own scale, which picks the sides of a small part, is read when the mesh is found.
+TEST_F(RenderWorldTest, APartsMeshFollowsItsShapesEditsOnly) {
+    SceneObject& post = world.engine.ActiveScene().CreateObject("Post");
+    MeshRenderer* renderer = post.AddBehaviour<MeshRenderer>();
+    renderer->SetMesh("cylinder");
+    renderer->SetSize(Vec3(0.5f, 4.0f, 0.5f));
+    struct Edit {
+        const char* what;
+        void (*apply)(SceneObject& post, MeshRenderer& renderer);
+        const char* mesh;
+    };
+    const Edit edits[] = {
+        {"as made", [](SceneObject&, MeshRenderer&) {}, "cylinder/16"},
+        {"another shape", [](SceneObject&, MeshRenderer& r) { r.SetMesh("sphere"); }, "sphere/16"},
+        {"a small size", [](SceneObject&, MeshRenderer& r) { r.SetSize(Vec3(0.2f)); }, "sphere/8"},
+        {"the same shape again", [](SceneObject&, MeshRenderer& r) { r.SetMesh("sphere"); }, "sphere/8"},
+        {"a bigger object", [](SceneObject& p, MeshRenderer&) { p.SetLocalScale(Vec3(5.0f)); }, "sphere/8"},
+        {"a shape at that scale", [](SceneObject&, MeshRenderer& r) { r.SetMesh("capsule"); },
+         "capsule/12/1.000000"},
+        {"an unknown shape", [](SceneObject&, MeshRenderer& r) { r.SetMesh("blimp"); }, "box"},
+    };
+    LogCapture log;
+    for (const Edit& edit : edits) {
+        edit.apply(post, *renderer);
+        EXPECT_EQ(DrawnMesh(), edit.mesh) << edit.what;
+    }
+    EXPECT_EQ(log.Count("no mesh is called \"blimp\""), 1u);
+}
+
+// A face's mesh follows SetSharedMesh; an unknown name is warned about once and draws nothing until
+// it changes again.
+TEST_F(RenderWorldTest, AFacesMeshFollowsItsSharedMeshName) {
+    SceneObject& head = world.engine.ActiveScene().CreateObject("Head");
+    auto* face = head.AddBehaviour<DeformableMeshRenderer>();
+    const struct {
+        const char* name;
+        const char* mesh;
+    } names[] = {{"Face_Man_Sad", "Face_Man_Sad"},
+                 {"Prop_Blob", "Prop_Blob"},
+                 {"Face_Nobody", ""},
+                 {"Face_Nobody", ""},
+                 {"Prop_Blob", "Prop_Blob"}};
+    LogCapture log;
+    EXPECT_EQ(DrawnMesh(), "");  // no name yet, and nothing to warn about
+    for (const auto& step : names) {
+        face->SetSharedMesh(step.name);
+        EXPECT_EQ(DrawnMesh(), step.mesh) << step.name;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("no shared mesh is called \"Face_Nobody\""));
 }
 
 TEST_F(RenderWorldTest, DrawCallsStayTheSameWhateverTheNumberOfMen) {
