@@ -14,9 +14,9 @@ namespace tw {
 namespace {
 
 /// Where `time` falls among key times `times` (strictly increasing): between two keys, or on the
-/// first or last key outside them.
+/// first or last key outside them. A time that is not a number holds the first key.
 KeyPlace PlaceAmong(const std::vector<float>& times, float time) {
-    if (time <= times.front()) {
+    if (!(time > times.front())) {
         return {};
     }
     if (time >= times.back()) {
@@ -77,8 +77,9 @@ float AnimationClip::ClipTime(double playingTime) const {
         return playingTime >= _length ? _length : static_cast<float>(playingTime);
     }
     const double wrapped = std::fmod(playingTime, static_cast<double>(_length));
-    // Rounding can land a hair below the length; that is the start of the next loop.
-    return wrapped >= _length ? 0.0f : static_cast<float>(wrapped);
+    // Rounding can land a hair below the length; that is the start of the next loop. An endless
+    // playing time has no place in the loop: it starts it.
+    return !(wrapped < _length) ? 0.0f : static_cast<float>(wrapped);
 }
 
 void AnimationClip::ApplyTrack(std::size_t track, float clipTime, SceneObject& bone) const {
