@@ -33,7 +33,8 @@ private:
             const char* value = std::getenv("THRONGWAY_PROFILE_CONTROL");
             const std::string both = value != nullptr ? value : "";
             const std::size_t comma = both.find(',');
-            return comma == std::string::npos ? Fifos{} : Fifos{both.substr(0, comma), both.substr(comma + 1)};
+            return comma == std::string::npos ? Fifos{}
+                                              : Fifos{both.substr(0, comma), both.substr(comma + 1)};
         }();
         return fifos;
     }

@@ -11,7 +11,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
-
 namespace tw {
 namespace {
 

@@ -38,7 +38,7 @@ public:
     /// The gate at that place of GatesInOrder(), without making the list: null when it is gone or
     /// there is none.
     Gates* GateAt(std::size_t index) const;
-    /// The traps found when the level was initialised, in hierarchy order (a trap that is gone reads as null).
+    /// The traps found when the level was initialised, in hierarchy order (one gone reads as null).
     const std::vector<Ref<DeathObstacle>>& DeathObstacles() const { return _deathObstacles; }
     bool IsInitialized() const { return _isSubscribed; }
 

@@ -53,10 +53,10 @@ TEST_F(AnimationClipTest, InterpolatesBetweenKeysHoldsOutsideThemAndLeavesUnkeye
         float pitch;
         float scale;
     };
+    // A time that is not a number holds the first keys, never a read outside them.
     const Case cases[] = {
         {0.0f, 0.0f, 1.0f},   {0.5f, 0.0f, 1.25f}, {1.0f, 45.0f, 1.5f},
-        {1.5f, 90.0f, 1.75f}, {2.0f, 90.0f, 2.0f},
-        {std::nanf(""), 0.0f, 1.0f},  // not a time: the first keys, never a read outside them
+        {1.5f, 90.0f, 1.75f}, {2.0f, 90.0f, 2.0f}, {std::nanf(""), 0.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SceneObject bone("Arm");
@@ -107,11 +107,10 @@ TEST_F(AnimationClipTest, PlayingTimeWrapsForLoopingClipsAndClampsForOthers) {
         float clipTime;
     };
     const Case cases[] = {
-        {swing.get(), 0.25, 0.25f}, {swing.get(), 3.25, 0.25f}, {swing.get(), 2.0, 0.0f},
-        {swing.get(), -1.0, 0.0f},  {wave.get(), 1.0, 1.0f},    {wave.get(), 7.5, 2.0f},
-        {wave.get(), -1.0, 0.0f},
-        {swing.get(), INFINITY, 0.0f}, {swing.get(), NAN, 0.0f}, {wave.get(), INFINITY, 2.0f},
-        {wave.get(), NAN, 0.0f},
+        {swing.get(), 0.25, 0.25f},   {swing.get(), 3.25, 0.25f},    {swing.get(), 2.0, 0.0f},
+        {swing.get(), -1.0, 0.0f},    {wave.get(), 1.0, 1.0f},       {wave.get(), 7.5, 2.0f},
+        {wave.get(), -1.0, 0.0f},     {swing.get(), INFINITY, 0.0f}, {swing.get(), NAN, 0.0f},
+        {wave.get(), INFINITY, 2.0f}, {wave.get(), NAN, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.clip->ClipTime(c.playing), c.clipTime, 1e-6f) << c.clip->Name() << " at " << c.playing;
