@@ -24,6 +24,13 @@ class PoolOfObjects {
 public:
     PoolOfObjects(TemplateRef<T> prefab, SceneObject* parentTransform)
         : _parentTransform(parentTransform), _prefab(std::move(prefab)) {}
+    ~PoolOfObjects() {
+        if (Engine* engine = Engine::TryCurrent()) {
+            engine->Stock().Withdraw(this);
+        }
+    }
+    PoolOfObjects(const PoolOfObjects&) = delete;
+    PoolOfObjects& operator=(const PoolOfObjects&) = delete;
 
     void Put(T* poolObj) { _poolOfFliers.emplace_back(poolObj); }
 
@@ -70,7 +77,7 @@ private:
     void WantAhead() const {
         Engine* engine = Engine::TryCurrent();
         if (_prefab && engine != nullptr) {
-            engine->Stock().Want(*_prefab.Root(), _ahead - std::min(_made, _ahead));
+            engine->Stock().Want(*_prefab.Root(), _ahead - std::min(_made, _ahead), this);
         }
     }
 

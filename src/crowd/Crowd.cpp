@@ -87,8 +87,12 @@ void Crowd::DeInitialize() {
 }
 
 void Crowd::OnDestroy() {
-    // A crowd destroyed without its level's tear-down still leaves the hub clean.
+    // A crowd destroyed without its level's tear-down still leaves the hub clean, and the men it had
+    // cloned ahead are no longer kept for it.
     DeInitialize();
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Stock().Withdraw(this);
+    }
 }
 
 /* CHANGING THE MEN */
@@ -326,12 +330,13 @@ void Crowd::KeepMenInStock() {
     }
     TemplateStock& stock = Engine::Current().Stock();
     if (const SceneObject* current = _playerManPrefabObject.Root()) {
-        stock.Want(*current, static_cast<std::size_t>(std::max(ValuesCounter::CROWD_CAPACITY - MenCount(), 0)));
+        const int room = std::max(ValuesCounter::CROWD_CAPACITY - MenCount(), 0);
+        stock.Want(*current, static_cast<std::size_t>(room), this);
     }
     for (const TemplateRef<Man>& character : _stockedCharacters) {
         const SceneObject* root = character.Root();
         if (root != nullptr && root != _playerManPrefabObject.Root()) {
-            stock.Want(*root, static_cast<std::size_t>(MenCount()));
+            stock.Want(*root, static_cast<std::size_t>(MenCount()), this);
         }
     }
 }

@@ -84,6 +84,7 @@ void LevelLoader::StockLikelyLevels() {
         }
     }
     KeepInStock(wanted);
+    LevelStock::WithdrawChosen();  // the level chosen in the grid is loaded: the loader's wants stand
 }
 
 const std::vector<LevelStock::Need>& LevelLoader::NeedsOf(const SceneObject& level) {
@@ -106,12 +107,12 @@ void LevelLoader::KeepInStock(const std::vector<LevelStock::Need>& wanted) {
         if (root != nullptr &&
             std::none_of(wanted.begin(), wanted.end(),
                          [root](const LevelStock::Need& need) { return need.root == root; })) {
-            stock.Want(*root, 0);  // a level no longer in sight
+            stock.Want(*root, 0, this);  // a level no longer in sight
         }
     }
     _stockedTemplates.clear();
     for (const LevelStock::Need& need : wanted) {
-        stock.Want(*need.root, need.count);
+        stock.Want(*need.root, need.count, this);
         _stockedTemplates.emplace_back(const_cast<SceneObject*>(need.root));
     }
 }

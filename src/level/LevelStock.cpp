@@ -22,6 +22,9 @@ void Add(std::vector<LevelStock::Need>& needs, const SceneObject* root, std::siz
     }
 }
 
+/// Who the level grid's requests to the stock are from.
+const char CHOOSER = 0;
+
 }  // namespace
 
 std::vector<LevelStock::Need> LevelStock::NeedsOf(const SceneObject& level,
@@ -50,10 +53,16 @@ void LevelStock::StockChosen(const GameData& gameData, int selection) {
     if (level == nullptr) {
         return;
     }
-    // Another level's wants stay: the loader drops those of the levels out of its sight once it loads.
     TemplateStock& stock = Engine::Current().Stock();
+    stock.Withdraw(&CHOOSER);
     for (const Need& need : NeedsOf(*level, gameData.EnemyCharacterPrefabs())) {
-        stock.Want(*need.root, std::max(stock.WantedCount(*need.root), need.count));
+        stock.Want(*need.root, need.count, &CHOOSER);
+    }
+}
+
+void LevelStock::WithdrawChosen() {
+    if (Engine* engine = Engine::TryCurrent()) {
+        engine->Stock().Withdraw(&CHOOSER);
     }
 }
 

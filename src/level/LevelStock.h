@@ -26,8 +26,11 @@ public:
     static std::vector<Need> NeedsOf(const SceneObject& level,
                                      const std::vector<TemplateRef<Man>>& enemyPrefabs);
     /// Asks the stock for the level of `selection` (clamped to the levels there are) and its enemy
-    /// men, on top of what it holds for other levels; nothing for a game without levels.
+    /// men, in place of the level chosen before; nothing for a game without levels. The request is
+    /// the grid's until the loader has loaded the level and asked for what it needs itself.
     static void StockChosen(const GameData& gameData, int selection);
+    /// Takes back what StockChosen asked for.
+    static void WithdrawChosen();
 };
 
 }  // namespace tw

@@ -133,6 +133,19 @@ TEST(ManStockTest, ThePlayersCrowdKeepsAGatesWorthAndASwitchsWorthOfMenInStock) 
     EXPECT_EQ(enemy.MenCount(), 8);
     EXPECT_EQ(stock.WantedCount(own), static_cast<std::size_t>(ValuesCounter::CROWD_CAPACITY - 6))
         << "an enemy crowd asks for nothing";
+
+    // A replayed level: the next crowd asks in the frame in which the old one goes.
+    Crowd& next = test::MakeCrowd(world, *data, {0.0f, 0.0f, 60.0f}, 20);
+    world.ActiveScene().Destroy(crowd.GetSceneObject());
+    world.Frames(1);
+    EXPECT_EQ(stock.WantedCount(own), static_cast<std::size_t>(ValuesCounter::CROWD_CAPACITY - 20))
+        << "the crowd that went took back only its own request";
+    EXPECT_EQ(stock.WantedCount(*green.Root()), 0u) << "the next crowd switches to no one";
+
+    // The game leaves the road: no men are kept for a crowd that is gone.
+    world.ActiveScene().Destroy(next.GetSceneObject());
+    world.Frames(1);
+    EXPECT_EQ(stock.WantedCount(own), 0u);
 }
 
 }  // namespace

@@ -52,20 +52,51 @@ void TemplateStock::AddClone(Shelf& shelf) {
     }
 }
 
-void TemplateStock::Want(const SceneObject& prototype, std::size_t idle) {
+void TemplateStock::Want(const SceneObject& prototype, std::size_t idle, const void* requester) {
     Shelf* shelf = Find(prototype);
     if (shelf == nullptr) {
         if (idle == 0) {
             return;
         }
         DropGoneTemplates();
-        _shelves.push_back(Shelf{&prototype, Ref<SceneObject>(const_cast<SceneObject*>(&prototype)), 0, {}});
+        _shelves.push_back(
+            Shelf{&prototype, Ref<SceneObject>(const_cast<SceneObject*>(&prototype)), {}, 0, {}});
         shelf = &_shelves.back();
     }
-    shelf->wanted = idle;
-    while (shelf->idle.size() > idle) {
-        Discard(std::move(shelf->idle.back()));  // the newest go first; every clone on a shelf is alike
-        shelf->idle.pop_back();
+    std::vector<Request>& requests = shelf->requests;
+    const auto own = std::find_if(requests.begin(), requests.end(), [requester](const Request& request) {
+        return request.requester == requester;
+    });
+    if (idle == 0) {
+        if (own != requests.end()) {
+            requests.erase(own);
+        }
+    } else if (own != requests.end()) {
+        own->idle = idle;
+    } else {
+        requests.push_back({requester, idle});
+    }
+    KeepWanted(*shelf);
+}
+
+void TemplateStock::Withdraw(const void* requester) {
+    for (Shelf& shelf : _shelves) {
+        if (std::erase_if(shelf.requests, [requester](const Request& request) {
+                return request.requester == requester;
+            }) > 0) {
+            KeepWanted(shelf);
+        }
+    }
+}
+
+void TemplateStock::KeepWanted(Shelf& shelf) {
+    shelf.wanted = 0;
+    for (const Request& request : shelf.requests) {
+        shelf.wanted = std::max(shelf.wanted, request.idle);
+    }
+    while (shelf.idle.size() > shelf.wanted) {
+        Discard(std::move(shelf.idle.back()));  // the newest go first; every clone on a shelf is alike
+        shelf.idle.pop_back();
     }
 }
 

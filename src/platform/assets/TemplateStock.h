@@ -25,8 +25,12 @@ public:
 
     /// A clone of `prototype`: one from its shelf when there is one, a fresh one otherwise.
     std::unique_ptr<SceneObject> Take(const SceneObject& prototype);
-    /// How many idle clones of `prototype` the stock keeps ready from now on (0 empties its shelf).
-    void Want(const SceneObject& prototype, std::size_t idle);
+    /// How many idle clones of `prototype` `requester` wants kept ready from now on (0 takes its
+    /// request back). A shelf keeps as many as the requester that wants most: a crowd that goes
+    /// takes back its own request, never that of the next level's crowd that asked in the same frame.
+    void Want(const SceneObject& prototype, std::size_t idle, const void* requester);
+    /// Takes back every request of `requester` (an object about to go that asked for clones).
+    void Withdraw(const void* requester);
     /// Makes clones of the templates whose shelves are short until `budgetSeconds` of real time
     /// are spent (one at least, so a stock fills even while every frame is busy), and drops the
     /// shelves of templates that are gone. None after clones were taken since the last refill: the
@@ -47,10 +51,15 @@ public:
     bool IsFull() const;
 
 private:
+    struct Request {
+        const void* requester = nullptr;
+        std::size_t idle = 0;
+    };
     struct Shelf {
         const SceneObject* prototype = nullptr;
         Ref<SceneObject> alive;  // reads empty once the template is destroyed
-        std::size_t wanted = 0;
+        std::vector<Request> requests;
+        std::size_t wanted = 0;  // the most idle clones a request asks for
         std::vector<std::unique_ptr<SceneObject>> idle;
         std::size_t objectsPerClone = 0;
     };
@@ -58,6 +67,7 @@ private:
     const Shelf* Find(const SceneObject& prototype) const;
     void DropGoneTemplates();
     void Discard(std::unique_ptr<SceneObject> clone);
+    void KeepWanted(Shelf& shelf);
     static void AddClone(Shelf& shelf);
 
     Graveyard* _graveyard;

@@ -122,7 +122,7 @@ TEST_F(TemplateStockTest, AStockedCloneLivesExactlyAsAFreshCloneDoes) {
     ASSERT_FALSE(fresh.empty());
 
     Journal().clear();
-    engine.Stock().Want(*prototype, 3);
+    engine.Stock().Want(*prototype, 3, this);
     engine.Stock().FillAll();
     engine.RunFrame(0.02f);
     EXPECT_TRUE(Journal().empty()) << "a clone on the shelf runs no callback";
@@ -136,7 +136,7 @@ TEST_F(TemplateStockTest, AStockedCloneLivesExactlyAsAFreshCloneDoes) {
 }
 
 TEST_F(TemplateStockTest, AStockedCloneHasTheTemplatesFieldsAndItsOwnReferences) {
-    engine.Stock().Want(*prototype, 1);
+    engine.Stock().Want(*prototype, 1, this);
     engine.Stock().FillAll();
     SceneObject& clone = Instantiate(*prototype);
     EXPECT_EQ(engine.Stock().IdleCount(*prototype), 0u) << "it came from the shelf";
@@ -151,7 +151,7 @@ TEST_F(TemplateStockTest, AStockedCloneHasTheTemplatesFieldsAndItsOwnReferences)
 
 TEST_F(TemplateStockTest, ShelvesFillInSpareTimeKeepToWhatIsWantedAndGoWithTheirTemplate) {
     TemplateStock& stock = engine.Stock();
-    stock.Want(*prototype, 4);
+    stock.Want(*prototype, 4, this);
     EXPECT_FALSE(stock.IsFull());
     stock.Refill(0.0);
     EXPECT_EQ(stock.IdleCount(*prototype), 1u) << "one clone at least, however busy the frame";
@@ -161,7 +161,7 @@ TEST_F(TemplateStockTest, ShelvesFillInSpareTimeKeepToWhatIsWantedAndGoWithTheir
     EXPECT_TRUE(stock.IsFull());
     EXPECT_EQ(stock.IdleCount(*prototype), 4u);
 
-    stock.Want(*prototype, 1);
+    stock.Want(*prototype, 1, this);
     EXPECT_EQ(stock.IdleCount(*prototype), 1u);
     engine.RunFrame(0.02f);
     EXPECT_EQ(stock.IdleCount(*prototype), 1u) << "no more than is wanted";
@@ -180,7 +180,7 @@ TEST_F(TemplateStockTest, ShelvesFillInSpareTimeKeepToWhatIsWantedAndGoWithTheir
     Instantiate(*prototype);
 
     const std::size_t before = LiveObjectCount();
-    stock.Want(*prototype, 2);
+    stock.Want(*prototype, 2, this);
     stock.FillAll();
     EXPECT_EQ(LiveObjectCount(), before + 2 * 4) << "two objects and two parts per clone";
     prototype.reset();
@@ -189,11 +189,38 @@ TEST_F(TemplateStockTest, ShelvesFillInSpareTimeKeepToWhatIsWantedAndGoWithTheir
     EXPECT_EQ(LiveObjectCount(), before - 4);
 }
 
+// Requests are kept apart by who made them: one that goes takes back its own, and a shelf keeps what
+// the greediest request still standing asks for.
+TEST_F(TemplateStockTest, AShelfKeepsWhatItsGreediestRequesterWantsAndEachTakesBackOnlyItsOwn) {
+    TemplateStock& stock = engine.Stock();
+    const int oldCrowd = 0;
+    const int newCrowd = 0;
+    stock.Want(*prototype, 3, &oldCrowd);
+    stock.Want(*prototype, 2, &newCrowd);
+    stock.FillAll();
+    EXPECT_EQ(stock.WantedCount(*prototype), 3u);
+    EXPECT_EQ(stock.IdleCount(*prototype), 3u);
+
+    stock.Want(*prototype, 1, &oldCrowd);  // a request changed, not added
+    EXPECT_EQ(stock.WantedCount(*prototype), 2u);
+    EXPECT_EQ(stock.IdleCount(*prototype), 2u) << "the clones no longer wanted go";
+
+    stock.Want(*prototype, 4, &oldCrowd);
+    stock.Withdraw(&oldCrowd);
+    EXPECT_EQ(stock.WantedCount(*prototype), 2u) << "the other request stands";
+    stock.Withdraw(&oldCrowd);
+    EXPECT_EQ(stock.WantedCount(*prototype), 2u) << "taking back twice changes nothing";
+
+    stock.Want(*prototype, 0, &newCrowd);
+    EXPECT_EQ(stock.WantedCount(*prototype), 0u);
+    EXPECT_EQ(stock.TotalIdle(), 0u);
+}
+
 // A run played as fast as it can go clones men when they are needed and frees the dead at once.
 TEST_F(TemplateStockTest, AnEngineThatDoesNotWorkAheadClonesOnDemandAndFreesTheDeadInTheirFrame) {
     engine.SetWorksAhead(false);
     const std::vector<std::string> fresh = LifeOfAClone();
-    engine.Stock().Want(*prototype, 3);
+    engine.Stock().Want(*prototype, 3, this);
     for (int i = 0; i < 5; ++i) {
         engine.RunFrame(0.02f);
     }
