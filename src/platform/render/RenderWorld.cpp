@@ -42,6 +42,19 @@ std::uint32_t PackWeights(const DeformableMeshRenderer& renderer) {
     return packed;
 }
 
+// Parts are walked in the order they joined, each a renderer and a scene object somewhere on the heap:
+// asking for them a few parts ahead overlaps the waits for memory (the renderer first, as the way to
+// its object).
+constexpr std::size_t PREFETCH_AHEAD = 8;
+constexpr std::size_t CACHE_LINE = 64;
+
+void PrefetchLines(const void* at, std::size_t bytes) {
+    const char* from = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += CACHE_LINE) {
+        __builtin_prefetch(from + offset);
+    }
+}
+
 }  // namespace
 
 RenderWorld::RenderWorld(std::unique_ptr<RenderBackend> backend, std::unique_ptr<UiPainter> painter)
@@ -304,7 +317,16 @@ void RenderWorld::TakeLight() {
 }
 
 void RenderWorld::CollectMeshes() {
-    for (MeshEntry& entry : _meshRenderers) {
+    const std::size_t count = _meshRenderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * PREFETCH_AHEAD < count) {
+            PrefetchLines(_meshRenderers[i + 2 * PREFETCH_AHEAD].renderer, sizeof(MeshRenderer));
+        }
+        if (i + PREFETCH_AHEAD < count) {
+            PrefetchLines(&_meshRenderers[i + PREFETCH_AHEAD].renderer->GetSceneObject(),
+                          sizeof(SceneObject));
+        }
+        MeshEntry& entry = _meshRenderers[i];
         const MeshRenderer& renderer = *entry.renderer;
         if (entry.mesh == MeshLibrary::NONE || entry.shapeEdits != renderer._shapeEdits) {
             FindMesh(entry);
