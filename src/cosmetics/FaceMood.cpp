@@ -11,15 +11,22 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
+#include <cstdint>
+
 namespace tw {
 namespace {
 
-/// A spread of phases from the object's identity, so that a crowd does not blink as one man. The
-/// game's random generator is left alone: runs must stay the same with or without faces.
-float PhaseOf(const Object& object, float period) {
-    const std::uint32_t mixed = object.Id().slot * 2654435761u;
+/// A spread of phases from the order in which faces start, so that a crowd does not blink as one
+/// man and a run played again shows the same faces (an object's id is not the same from run to run:
+/// it depends on what the engine cloned ahead in its spare time). The game's random generator is
+/// left alone: runs must stay the same with or without faces.
+float PhaseOf(std::uint32_t order, std::uint32_t salt, float period) {
+    const std::uint32_t mixed = (order ^ salt) * 2654435761u;
     return period * static_cast<float>(mixed >> 8) / static_cast<float>(1u << 24);
 }
+
+std::uint32_t g_facesStarted = 0;
+constexpr std::uint32_t BLINK_SALT = 0x5bd1e995u;  // so that thinking and blinking keep apart
 
 }  // namespace
 
@@ -32,8 +39,9 @@ void FaceMood::Start() {
     _picker = Ref<FacePicker>(self.GetBehaviour<FacePicker>());
     _crowd = Ref<Crowd>(self.GetBehaviourInParent<Crowd>());
     _mover = Ref<CharacterMover>(self.GetBehaviourInParent<CharacterMover>());
-    _thinkTimer = PhaseOf(*this, THINK_INTERVAL);
-    _blinkTimer = PhaseOf(self, BLINK_INTERVAL);
+    const std::uint32_t order = g_facesStarted++;
+    _thinkTimer = PhaseOf(order, 0, THINK_INTERVAL);
+    _blinkTimer = PhaseOf(order, BLINK_SALT, BLINK_INTERVAL);
 }
 
 void FaceMood::Update() {
