@@ -128,12 +128,12 @@ Crowd& StartFirstFight(ShippedGame& game, FightWatch& watch, int men) {
 
 /// The first crowd fight of the first level, both crowds grown to the size as it starts: the mean
 /// whole frame over the fight, kill effects and their sounds included.
-void BM_CrowdFightFrame(benchmark::State& state) {
+void CrowdFightFrame(benchmark::State& state, bool drawn) {
     LogCapture quiet;
     const int men = Men(state);
     int frames = 0;
     for (auto _ : state) {
-        ShippedGame game(FIRST_LEVEL);
+        ShippedGame game(FIRST_LEVEL, drawn);
         FightWatch watch;
         StartFirstFight(game, watch, men);
         double total = 0.0;
@@ -147,16 +147,23 @@ void BM_CrowdFightFrame(benchmark::State& state) {
     state.counters["fight_frames"] = frames;
     ReportMen(state, 2 * men);
 }
+void BM_CrowdFightFrame(benchmark::State& state) {
+    CrowdFightFrame(state, false);
+}
+void BM_CrowdFightFrame_Drawn(benchmark::State& state) {
+    CrowdFightFrame(state, true);
+}
 BENCHMARK(BM_CrowdFightFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(5);
+BENCHMARK(BM_CrowdFightFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(5);
 
 /// The one frame of the same fight in which most men die at once (the men injured in one frame all
 /// die together a moment later): the whole frame, their kill effects and sounds included.
-void BM_CrowdFightMassDeathFrame(benchmark::State& state) {
+void CrowdFightMassDeathFrame(benchmark::State& state, bool drawn) {
     LogCapture quiet;
     const int men = Men(state);
     int died = 0;
     for (auto _ : state) {
-        ShippedGame game(FIRST_LEVEL);
+        ShippedGame game(FIRST_LEVEL, drawn);
         FightWatch watch;
         Crowd& enemy = StartFirstFight(game, watch, men);
         Ref<Crowd> enemyRef(&enemy);
@@ -178,7 +185,19 @@ void BM_CrowdFightMassDeathFrame(benchmark::State& state) {
     state.counters["died"] = died;
     ReportMen(state, 2 * men);
 }
+void BM_CrowdFightMassDeathFrame(benchmark::State& state) {
+    CrowdFightMassDeathFrame(state, false);
+}
+void BM_CrowdFightMassDeathFrame_Drawn(benchmark::State& state) {
+    CrowdFightMassDeathFrame(state, true);
+}
 BENCHMARK(BM_CrowdFightMassDeathFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(5);
+BENCHMARK(BM_CrowdFightMassDeathFrame_Drawn)
     ->Arg(100)
     ->Arg(300)
     ->UseManualTime()

@@ -106,7 +106,7 @@ class Table:
 def bench_rows(table, build):
     core = run_benchmarks(os.path.join(build, "core_bench"), ".")
     shipped = run_benchmarks(os.path.join(build, "shipped_bench"),
-                             "BM_RunningCrowdFrame(_Drawn)?/300|BM_CrowdFightFrame/300|BM_CrowdFightMassDeathFrame/300|"
+                             "BM_RunningCrowdFrame(_Drawn)?/300|BM_CrowdFight(MassDeath)?Frame(_Drawn)?/300|"
                              "BM_LevelLoadFrame|BM_LevelReplayFrame|BM_GateFrame/300|BM_CharacterSwitchFrame/300|"
                              "BM_BatchKillFrame/300|BM_(Gate|CharacterSwitch|BatchKill)Frame_Drawn/300|"
                              "BM_Level(Load|Replay)Frame_Drawn",
@@ -123,6 +123,9 @@ def bench_rows(table, build):
     table.bench(shipped, "BM_RunningCrowdFrame_Drawn/300",
                 "Running crowd, whole frame, 300 shipped men, bones posed as for a window", "< 60 µs")
     table.bench(shipped, "BM_CrowdFightFrame/300", "Crowd fight, whole frame, 300 v 300 with effects", "< 150 µs")
+    table.bench(shipped, "BM_CrowdFightFrame_Drawn/300",
+                "Crowd fight, whole frame, 300 v 300 with effects, bones posed and the frame built for a window",
+                "< 2 ms (2000 µs), a window's frame", digits=0)
     for name, figure in (("BM_LevelLoadFrame/0", "Spike: level load, level 1"),
                          ("BM_LevelLoadFrame/11", "Spike: level load, level 12 (270 enemy men)"),
                          ("BM_LevelLoadFrame/13", "Spike: level load, level 14 (250 enemy men)"),
@@ -137,7 +140,9 @@ def bench_rows(table, build):
                          ("BM_LevelReplayFrame_Drawn/11", "Spike in a window: level 12 played again"),
                          ("BM_GateFrame_Drawn/300", "Spike in a window: a gate of 300 men"),
                          ("BM_CharacterSwitchFrame_Drawn/300", "Spike in a window: a character switch of 300 men"),
-                         ("BM_BatchKillFrame_Drawn/300", "Spike in a window: a batch kill of 300 men")):
+                         ("BM_BatchKillFrame_Drawn/300", "Spike in a window: a batch kill of 300 men"),
+                         ("BM_CrowdFightMassDeathFrame_Drawn/300",
+                          "Spike in a window: the crowd-fight frame in which most of 600 men die at once")):
         table.bench(shipped, name, figure, "< 1 ms (1000 µs)", digits=0)
     table.bench(fight, "BM_CrowdFightUpdate_MidFight", "Crowd-fight update, 300 v 300 mid-fight (interleaved)",
                 "no time set")
