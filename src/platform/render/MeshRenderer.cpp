@@ -57,6 +57,13 @@ void MeshRenderer::SetMesh(std::string mesh) {
     }
 }
 
+void MeshRenderer::SetColor(const Rgba& color) {
+    if (!(color == _color)) {
+        _color = color;
+        ++_colorEdits;
+    }
+}
+
 void MeshRenderer::SetSize(const Vec3& size) {
     if (size != _size) {
         _size = size;

@@ -23,7 +23,7 @@ public:
     const std::string& Mesh() const { return _mesh; }
     void SetMesh(std::string mesh);
     const Rgba& Color() const { return _color; }
-    void SetColor(const Rgba& color) { _color = color; }
+    void SetColor(const Rgba& color);
     const Vec3& Size() const { return _size; }
     void SetSize(const Vec3& size);
     int Segments() const { return _segments; }
@@ -39,9 +39,10 @@ private:
 
     // First, beside the behaviour's own flags: switching a man off reads only that of each part.
     RenderSlot _renderSlot;
-    // Counts the changes of the shape's name and size (the sides come from the file alone), so that
-    // the render world notices one without reading them every frame.
+    // Count the changes of the shape's name and size (the sides come from the file alone) and of the
+    // colour, so that the render world notices one without reading them every frame.
     std::uint32_t _shapeEdits = 0;
+    std::uint32_t _colorEdits = 0;
     std::string _mesh = "box";
     Rgba _color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec3 _size{1.0f, 1.0f, 1.0f};

@@ -128,6 +128,7 @@ void RenderWorld::Add(MeshRenderer& item) {
     item._renderSlot.index = static_cast<int>(_meshRenderers.size());
     MeshEntry entry;
     entry.renderer = &item;
+    entry.colorEdits = item._colorEdits - 1;  // its colour is read in its first frame
     AddCaster(entry);
     _meshRenderers.push_back(std::move(entry));
 }
@@ -331,14 +332,25 @@ void RenderWorld::CollectMeshes() {
         if (entry.mesh == MeshLibrary::NONE || entry.shapeEdits != renderer._shapeEdits) {
             FindMesh(entry);
         }
-        const Rgba& color = renderer.Color();
-        if (color.a <= 0.0f) {
+        if (entry.colorEdits != renderer._colorEdits) {
+            TakeColor(entry);
+        }
+        if (!entry.shown) {
             continue;
         }
-        const RenderPass pass = color.a < TRANSLUCENT_BELOW ? RenderPass::Transparent : RenderPass::Opaque;
-        PushScaled(Bin(entry.mesh, pass), renderer.GetSceneObject().LocalToWorld(), entry.scale,
-                   PackRgba(color));
+        PushScaled(Bin(entry.mesh, entry.pass), renderer.GetSceneObject().LocalToWorld(), entry.scale,
+                   entry.rgba);
     }
+}
+
+// The packed colour and the pass of a part, worked out again only when its colour has changed.
+void RenderWorld::TakeColor(MeshEntry& entry) {
+    const MeshRenderer& renderer = *entry.renderer;
+    const Rgba& color = renderer.Color();
+    entry.colorEdits = renderer._colorEdits;
+    entry.shown = !(color.a <= 0.0f);
+    entry.pass = color.a < TRANSLUCENT_BELOW ? RenderPass::Transparent : RenderPass::Opaque;
+    entry.rgba = PackRgba(color);
 }
 
 void RenderWorld::FindMesh(MeshEntry& entry) {

@@ -74,6 +74,10 @@ private:
         std::uint32_t shapeEdits = 0;  // the renderer's _shapeEdits when `mesh` was found
         int mesh = MeshLibrary::NONE;
         Vec3 scale{1.0f};
+        std::uint32_t colorEdits = 0;  // the renderer's _colorEdits when the three below were worked out
+        std::uint32_t rgba = 0;
+        RenderPass pass = RenderPass::Opaque;
+        bool shown = false;  // not fully transparent
     };
     struct DeformEntry {
         DeformableMeshRenderer* renderer = nullptr;
@@ -106,6 +110,7 @@ private:
     void TakeLight();
     void CollectMeshes();
     void FindMesh(MeshEntry& entry);
+    static void TakeColor(MeshEntry& entry);
     void CollectDeformables();
     void FindSharedMesh(DeformEntry& entry);
     void CollectSprites();

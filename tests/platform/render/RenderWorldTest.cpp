@@ -208,6 +208,40 @@ TEST_F(RenderWorldTest, APartsMeshFollowsItsShapesEditsOnly) {
     EXPECT_EQ(log.Count("no mesh is called \"blimp\""), 1u);
 }
 
+// A part's colour, its pass and whether it is drawn at all follow every change of its colour, from
+// one frame to the next.
+TEST_F(RenderWorldTest, APartsColourAndPassFollowItsColourFromFrameToFrame) {
+    SceneObject& post = world.engine.ActiveScene().CreateObject("Post");
+    MeshRenderer* renderer = post.AddBehaviour<MeshRenderer>();
+    const auto drawn = [this] {
+        std::vector<std::pair<RenderPass, std::uint32_t>> instances;
+        for (const DrawBin* bin : renderWorld->BuildFrame().bins) {
+            for (const InstanceData& instance : bin->instances) {
+                instances.emplace_back(bin->pass, instance.rgba);
+            }
+        }
+        return instances;
+    };
+    struct Case {
+        Rgba color;
+        std::vector<std::pair<RenderPass, std::uint32_t>> drawn;
+    };
+    const Rgba red{1.0f, 0.0f, 0.0f, 1.0f};
+    const Rgba glass{0.2f, 0.6f, 1.0f, 0.5f};
+    const Rgba gone{1.0f, 0.0f, 0.0f, 0.0f};
+    const Case cases[] = {
+        {red, {{RenderPass::Opaque, PackRgba(red)}}},
+        {glass, {{RenderPass::Transparent, PackRgba(glass)}}},
+        {gone, {}},
+        {red, {{RenderPass::Opaque, PackRgba(red)}}},
+        {red, {{RenderPass::Opaque, PackRgba(red)}}},
+    };
+    for (const Case& c : cases) {
+        renderer->SetColor(c.color);
+        EXPECT_EQ(drawn(), c.drawn) << "alpha " << c.color.a;
+    }
+}
+
 // A face's mesh follows SetSharedMesh; an unknown name is warned about once and draws nothing until
 // it changes again.
 TEST_F(RenderWorldTest, AFacesMeshFollowsItsSharedMeshName) {
