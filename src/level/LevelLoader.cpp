@@ -73,17 +73,18 @@ void LevelLoader::StockLikelyLevels() {
     for (const int index : {_curLvlInd, next}) {
         if (const SceneObject* level = TemplateFor(index).Root()) {
             for (const LevelStock::Need& need : NeedsOf(*level)) {
-                auto it = std::find_if(wanted.begin(), wanted.end(),
-                                       [&need](const LevelStock::Need& w) { return w.root == need.root; });
+                auto it = std::find_if(wanted.begin(), wanted.end(), [&need](const LevelStock::Need& w) {
+                    return w.prototype == need.prototype;
+                });
                 if (it == wanted.end()) {
                     wanted.push_back(need);
                 } else {
-                    it->count = std::max(it->count, need.count);
+                    it->idle = std::max(it->idle, need.idle);
                 }
             }
         }
     }
-    KeepInStock(wanted);
+    Engine::Current().Stock().WantOnly(wanted, this);
     LevelStock::WithdrawChosen();  // the level chosen in the grid is loaded: the loader's wants stand
 }
 
@@ -100,26 +101,9 @@ const std::vector<LevelStock::Need>& LevelLoader::NeedsOf(const SceneObject& lev
         .needs;
 }
 
-void LevelLoader::KeepInStock(const std::vector<LevelStock::Need>& wanted) {
-    TemplateStock& stock = Engine::Current().Stock();
-    for (const Ref<SceneObject>& stocked : _stockedTemplates) {
-        const SceneObject* root = stocked.Get();
-        if (root != nullptr &&
-            std::none_of(wanted.begin(), wanted.end(),
-                         [root](const LevelStock::Need& need) { return need.root == root; })) {
-            stock.Want(*root, 0, this);  // a level no longer in sight
-        }
-    }
-    _stockedTemplates.clear();
-    for (const LevelStock::Need& need : wanted) {
-        stock.Want(*need.root, need.count, this);
-        _stockedTemplates.emplace_back(const_cast<SceneObject*>(need.root));
-    }
-}
-
 void LevelLoader::OnDestroy() {
     // What it asked the stock for is for its scene's levels: once the scene is left nobody takes it.
-    KeepInStock({});
+    Engine::Current().Stock().Withdraw(this);
 }
 
 TemplateRef<Level> LevelLoader::TemplateFor(int index) const {

@@ -43,15 +43,12 @@ private:
     void StockLikelyLevels();
     /// What a level template needs cloned ahead; worked out once per template, which never changes.
     const std::vector<LevelStock::Need>& NeedsOf(const SceneObject& level);
-    /// Asks the stock for `wanted`, and for nothing more of what this loader asked for before.
-    void KeepInStock(const std::vector<LevelStock::Need>& wanted);
 
     Ref<Level> _currentLevel;
     AssetRef<GameData> _gameData;
     int _curLvl = 0;
     int _curLvlInd = 0;
     std::vector<TemplateRef<Level>> _reloaded;  // by selection; empty or gone: the game data's template
-    std::vector<Ref<SceneObject>> _stockedTemplates;  // what StockLikelyLevels asked the stock for
     struct KnownNeeds {
         Ref<SceneObject> level;
         std::vector<LevelStock::Need> needs;

@@ -14,11 +14,11 @@ namespace {
 /// `count` more of `root` in `needs`.
 void Add(std::vector<LevelStock::Need>& needs, const SceneObject* root, std::size_t count) {
     auto it = std::find_if(needs.begin(), needs.end(),
-                           [root](const LevelStock::Need& need) { return need.root == root; });
+                           [root](const LevelStock::Need& need) { return need.prototype == root; });
     if (it == needs.end()) {
         needs.push_back({root, count});
     } else {
-        it->count += count;
+        it->idle += count;
     }
 }
 
@@ -53,11 +53,7 @@ void LevelStock::StockChosen(const GameData& gameData, int selection) {
     if (level == nullptr) {
         return;
     }
-    TemplateStock& stock = Engine::Current().Stock();
-    stock.Withdraw(&CHOOSER);
-    for (const Need& need : NeedsOf(*level, gameData.EnemyCharacterPrefabs())) {
-        stock.Want(*need.root, need.count, &CHOOSER);
-    }
+    Engine::Current().Stock().WantOnly(NeedsOf(*level, gameData.EnemyCharacterPrefabs()), &CHOOSER);
 }
 
 void LevelStock::WithdrawChosen() {

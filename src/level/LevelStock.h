@@ -2,6 +2,7 @@
 // What the engine clones ahead for a level to come: the level and the enemy men it spawns as it loads.
 
 #include "platform/assets/AssetRef.h"
+#include "platform/assets/TemplateStock.h"
 
 #include <cstddef>
 #include <vector>
@@ -17,10 +18,7 @@ class SceneObject;
 /// whose load follows a few seconds later, so that the load frame only wakes what was cloned.
 class LevelStock {
 public:
-    struct Need {
-        const SceneObject* root;
-        std::size_t count;
-    };
+    using Need = TemplateStock::Wish;
 
     /// The level itself (one) and the enemy men of each character its crowds start with.
     static std::vector<Need> NeedsOf(const SceneObject& level,

@@ -89,6 +89,22 @@ void TemplateStock::Withdraw(const void* requester) {
     }
 }
 
+void TemplateStock::WantOnly(const std::vector<Wish>& wishes, const void* requester) {
+    for (Shelf& shelf : _shelves) {
+        const bool stillWanted = std::any_of(wishes.begin(), wishes.end(), [&shelf](const Wish& wish) {
+            return wish.prototype == shelf.prototype;
+        });
+        if (!stillWanted && std::erase_if(shelf.requests, [requester](const Request& request) {
+                                return request.requester == requester;
+                            }) > 0) {
+            KeepWanted(shelf);
+        }
+    }
+    for (const Wish& wish : wishes) {
+        Want(*wish.prototype, wish.idle, requester);
+    }
+}
+
 void TemplateStock::KeepWanted(Shelf& shelf) {
     shelf.wanted = 0;
     for (const Request& request : shelf.requests) {

@@ -31,6 +31,14 @@ public:
     void Want(const SceneObject& prototype, std::size_t idle, const void* requester);
     /// Takes back every request of `requester` (an object about to go that asked for clones).
     void Withdraw(const void* requester);
+    /// How many idle clones of a template a requester wants kept ready.
+    struct Wish {
+        const SceneObject* prototype;
+        std::size_t idle;
+    };
+    /// Exactly `wishes` for `requester` from now on: its requests for other templates are taken
+    /// back, and the clones of templates it still wants stay on their shelves.
+    void WantOnly(const std::vector<Wish>& wishes, const void* requester);
     /// Makes clones of the templates whose shelves are short until `budgetSeconds` of real time
     /// are spent (one at least, so a stock fills even while every frame is busy), and drops the
     /// shelves of templates that are gone. None after clones were taken since the last refill: the

@@ -216,6 +216,31 @@ TEST_F(TemplateStockTest, AShelfKeepsWhatItsGreediestRequesterWantsAndEachTakesB
     EXPECT_EQ(stock.TotalIdle(), 0u);
 }
 
+// A requester that says all it wants at once (a loader, the level grid) drops what it no longer
+// names and keeps the clones of what it still does.
+TEST_F(TemplateStockTest, WantingOnlyAListTakesBackTheRestAndKeepsTheClonesStillWanted) {
+    TemplateStock& stock = engine.Stock();
+    const std::unique_ptr<SceneObject> other = TemplateCloner::Clone(*prototype);
+    const int loader = 0;
+    const int crowd = 0;
+    stock.WantOnly({{prototype.get(), 2}, {other.get(), 3}}, &loader);
+    stock.Want(*other, 1, &crowd);
+    stock.FillAll();
+    const std::size_t stocked = LiveObjectCount();
+
+    stock.WantOnly({{prototype.get(), 2}}, &loader);
+    EXPECT_EQ(stock.IdleCount(*prototype), 2u);
+    EXPECT_EQ(LiveObjectCount(), stocked - 2 * 4)
+        << "only the two clones of the other template went (two objects and two parts each): those still "
+           "wanted were neither dropped nor made again";
+    EXPECT_EQ(stock.WantedCount(*other), 1u) << "another requester's wish stands";
+    EXPECT_EQ(stock.IdleCount(*other), 1u);
+
+    stock.WantOnly({}, &loader);
+    EXPECT_EQ(stock.WantedCount(*prototype), 0u);
+    EXPECT_EQ(stock.WantedCount(*other), 1u);
+}
+
 // A run played as fast as it can go clones men when they are needed and frees the dead at once.
 TEST_F(TemplateStockTest, AnEngineThatDoesNotWorkAheadClonesOnDemandAndFreesTheDeadInTheirFrame) {
     engine.SetWorksAhead(false);
