@@ -21,6 +21,18 @@
 namespace tw::bench {
 namespace {
 
+/// `BM_<frame>`, the frame of a headless game, and `BM_<frame>_Drawn`, the same frame with a window's
+/// render world (bones posed, every frame built), both registered with `settings`.
+#define TW_HEADLESS_AND_DRAWN(frame, settings)         \
+    void BM_##frame(benchmark::State& state) {         \
+        frame(state, false);                           \
+    }                                                  \
+    void BM_##frame##_Drawn(benchmark::State& state) { \
+        frame(state, true);                            \
+    }                                                  \
+    BENCHMARK(BM_##frame) settings;                    \
+    BENCHMARK(BM_##frame##_Drawn) settings;
+
 constexpr int FIRST_LEVEL = 0;
 constexpr int FIRST_SWITCH_LEVEL = 2;
 
@@ -47,6 +59,11 @@ void LetStockFill(ShippedGame& game) {
 /// Crowds of 10, 30, 100 and 300 men, each time one frame.
 void OnCrowdsOfTenToThreeHundred(benchmark::internal::Benchmark* cases) {
     cases->Arg(10)->Arg(30)->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+/// Fights of 100 v 100 and 300 v 300, five of each.
+void OnFightsOfOneAndThreeHundredMenASide(benchmark::internal::Benchmark* cases) {
+    cases->Arg(100)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
 }
 
 /// Levels 1, 12 and 14 (the first, and the two with the most enemy men), twenty loads of each.
@@ -88,14 +105,7 @@ void RunningCrowdFrame(benchmark::State& state, bool drawn) {
     }
     ReportMen(state, game->Player().MenCount());
 }
-void BM_RunningCrowdFrame(benchmark::State& state) {
-    RunningCrowdFrame(state, false);
-}
-void BM_RunningCrowdFrame_Drawn(benchmark::State& state) {
-    RunningCrowdFrame(state, true);
-}
-BENCHMARK(BM_RunningCrowdFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(600);
-BENCHMARK(BM_RunningCrowdFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(600);
+TW_HEADLESS_AND_DRAWN(RunningCrowdFrame, ->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(600))
 
 struct FightWatch {
     bool started = false;
@@ -147,14 +157,7 @@ void CrowdFightFrame(benchmark::State& state, bool drawn) {
     state.counters["fight_frames"] = frames;
     ReportMen(state, 2 * men);
 }
-void BM_CrowdFightFrame(benchmark::State& state) {
-    CrowdFightFrame(state, false);
-}
-void BM_CrowdFightFrame_Drawn(benchmark::State& state) {
-    CrowdFightFrame(state, true);
-}
-BENCHMARK(BM_CrowdFightFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(5);
-BENCHMARK(BM_CrowdFightFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(5);
+TW_HEADLESS_AND_DRAWN(CrowdFightFrame, ->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(5))
 
 /// The one frame of the same fight in which most men die at once (the men injured in one frame all
 /// die together a moment later): the whole frame, their kill effects and sounds included.
@@ -185,24 +188,7 @@ void CrowdFightMassDeathFrame(benchmark::State& state, bool drawn) {
     state.counters["died"] = died;
     ReportMen(state, 2 * men);
 }
-void BM_CrowdFightMassDeathFrame(benchmark::State& state) {
-    CrowdFightMassDeathFrame(state, false);
-}
-void BM_CrowdFightMassDeathFrame_Drawn(benchmark::State& state) {
-    CrowdFightMassDeathFrame(state, true);
-}
-BENCHMARK(BM_CrowdFightMassDeathFrame)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(5);
-BENCHMARK(BM_CrowdFightMassDeathFrame_Drawn)
-    ->Arg(100)
-    ->Arg(300)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(5);
+TW_HEADLESS_AND_DRAWN(CrowdFightMassDeathFrame, ->Apply(OnFightsOfOneAndThreeHundredMenASide))
 
 /// Times the frame in which the replay button reloads, for games set up by `prepare`, and counts the
 /// enemy men of the level it loaded.
@@ -243,14 +229,7 @@ void LevelLoadFrame(benchmark::State& state, bool drawn) {
     });
     state.counters["stock_full"] = stockFull ? 1 : 0;  // 0: the loading seconds were too few to clone it all
 }
-void BM_LevelLoadFrame(benchmark::State& state) {
-    LevelLoadFrame(state, false);
-}
-void BM_LevelLoadFrame_Drawn(benchmark::State& state) {
-    LevelLoadFrame(state, true);
-}
-BENCHMARK(BM_LevelLoadFrame)->Apply(OnLevelsOneTwelveAndFourteen);
-BENCHMARK(BM_LevelLoadFrame_Drawn)->Apply(OnLevelsOneTwelveAndFourteen);
+TW_HEADLESS_AND_DRAWN(LevelLoadFrame, ->Apply(OnLevelsOneTwelveAndFourteen))
 
 /// The frame in which "try again" reloads the level played (level 12 holds 270 enemy men, level
 /// 14 250), after the seconds of play in which the engine cloned it and its men ahead.
@@ -261,14 +240,7 @@ void LevelReplayFrame(benchmark::State& state, bool drawn) {
         return game;
     });
 }
-void BM_LevelReplayFrame(benchmark::State& state) {
-    LevelReplayFrame(state, false);
-}
-void BM_LevelReplayFrame_Drawn(benchmark::State& state) {
-    LevelReplayFrame(state, true);
-}
-BENCHMARK(BM_LevelReplayFrame)->Apply(OnLevelsOneTwelveAndFourteen);
-BENCHMARK(BM_LevelReplayFrame_Drawn)->Apply(OnLevelsOneTwelveAndFourteen);
+TW_HEADLESS_AND_DRAWN(LevelReplayFrame, ->Apply(OnLevelsOneTwelveAndFourteen))
 
 /// The frame in which a gate grows the standing crowd from one man to the size.
 void GateFrame(benchmark::State& state, bool drawn) {
@@ -287,14 +259,7 @@ void GateFrame(benchmark::State& state, bool drawn) {
     }
     ReportMen(state, men);
 }
-void BM_GateFrame(benchmark::State& state) {
-    GateFrame(state, false);
-}
-void BM_GateFrame_Drawn(benchmark::State& state) {
-    GateFrame(state, true);
-}
-BENCHMARK(BM_GateFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
-BENCHMARK(BM_GateFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
+TW_HEADLESS_AND_DRAWN(GateFrame, ->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50))
 
 /// The frame in which the crowd runs into the switch zone of level 3: every man is replaced by a
 /// man of the other character.
@@ -324,14 +289,7 @@ void CharacterSwitchFrame(benchmark::State& state, bool drawn) {
     }
     ReportMen(state, men);
 }
-void BM_CharacterSwitchFrame(benchmark::State& state) {
-    CharacterSwitchFrame(state, false);
-}
-void BM_CharacterSwitchFrame_Drawn(benchmark::State& state) {
-    CharacterSwitchFrame(state, true);
-}
-BENCHMARK(BM_CharacterSwitchFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(20);
-BENCHMARK(BM_CharacterSwitchFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(20);
+TW_HEADLESS_AND_DRAWN(CharacterSwitchFrame, ->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(20))
 
 /// The frame in which a whole enemy crowd of the size dies at once: each man's death, splash and
 /// sound, and the destruction of every man at its end.
@@ -358,14 +316,7 @@ void BatchKillFrame(benchmark::State& state, bool drawn) {
     }
     ReportMen(state, men);
 }
-void BM_BatchKillFrame(benchmark::State& state) {
-    BatchKillFrame(state, false);
-}
-void BM_BatchKillFrame_Drawn(benchmark::State& state) {
-    BatchKillFrame(state, true);
-}
-BENCHMARK(BM_BatchKillFrame)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
-BENCHMARK(BM_BatchKillFrame_Drawn)->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50);
+TW_HEADLESS_AND_DRAWN(BatchKillFrame, ->Apply(OnCrowdsOfTenToThreeHundred)->Iterations(50))
 
 }  // namespace
 }  // namespace tw::bench
