@@ -80,13 +80,7 @@ void TemplateStock::Want(const SceneObject& prototype, std::size_t idle, const v
 }
 
 void TemplateStock::Withdraw(const void* requester) {
-    for (Shelf& shelf : _shelves) {
-        if (std::erase_if(shelf.requests, [requester](const Request& request) {
-                return request.requester == requester;
-            }) > 0) {
-            KeepWanted(shelf);
-        }
-    }
+    WantOnly({}, requester);
 }
 
 void TemplateStock::WantOnly(const std::vector<Wish>& wishes, const void* requester) {
